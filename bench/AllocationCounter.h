@@ -1,0 +1,24 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+
+namespace Bench {
+
+// Counts heap allocations made through operator new in this process.
+size_t AllocationCount();
+
+// Reports the allocations per iteration made while it is alive.
+class AllocationScope {
+public:
+    AllocationScope() : start_(AllocationCount()) {}
+    void Report(benchmark::State& state) const {
+        double n = static_cast<double>(AllocationCount() - start_);
+        state.counters["allocs/iter"] = benchmark::Counter(n / static_cast<double>(state.iterations()));
+    }
+
+private:
+    size_t start_;
+};
+
+}  // namespace Bench

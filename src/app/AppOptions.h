@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Corvane {
+
+// Everything the command line can set.
+struct AppOptions {
+    std::string scene = "MainMenuScene";
+    std::string dataDir;        // empty: the default data folder
+    std::optional<uint64_t> seed;
+    bool headless = false;
+    std::optional<int64_t> frames;
+    int windowWidth = 375;
+    int windowHeight = 812;
+    std::string screenshot;     // PNG of the last frame
+    std::string inputScript;    // scripted pointer and app events
+    std::string stateFile;      // JSON dump of the game state at the end
+    std::string assetsDir;      // empty: next to the executable or the source tree
+    std::string ads = "local";  // local | none | nofill | failing
+    bool offline = false;
+    std::string analytics = "on";  // on | off
+    bool mute = false;
+};
+
+// Parses argv. Returns an exit code to stop with (0 for --help/--version, 2 for bad input), or nullopt to run.
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options);
+
+// Runs the game until it quits or the frame limit; returns the process exit code.
+int RunGame(const AppOptions& options, const std::string& executablePath);
+
+}  // namespace Corvane

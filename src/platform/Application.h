@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+// Process-level facts and requests: quit, the data folder, where the program runs.
+class Application {
+public:
+    static void Quit();
+    static bool IsQuitRequested();
+    static void ClearQuitRequest();
+
+    // Folder for saves and logs; created on first use.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+    // $GLIMMERLOOM_DATA_DIR, else $XDG_DATA_HOME/glimmerloom, else ~/.local/share/glimmerloom.
+    static std::string DefaultDataPath();
+
+    static bool isHeadless;
+    static bool isMobilePlatform;  // false on the desktop: the mouse path of the input is used
+
+    // Opens a web address in the system browser (a stand-in may record it instead).
+    static void OpenURL(const std::string& url);
+    static std::function<void(const std::string&)> openURLHandler;
+};
+
+}  // namespace Engine

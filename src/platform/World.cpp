@@ -1,0 +1,373 @@
+#include "platform/World.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+namespace Engine {
+
+namespace {
+// Routines resume when the clock has reached their time; the slack absorbs float steps.
+constexpr double kTimeSlack = 1e-5;
+
+}  // namespace
+
+World& World::Instance() {
+    static World world;
+    return world;
+}
+
+World::~World() {
+    for (auto& e : routines_)
+        if (e->root) std::exchange(e->root, nullptr).destroy();
+}
+
+void World::Reset() {
+    World& w = Instance();
+    for (auto& o : w.objects_)
+        if (!o->transform.parent()) w.DestroyObject(o.get(), 0);
+    for (auto& o : w.objects_) o->dontDestroyOnLoad_ = false;
+    w.FlushDestroys();
+    for (auto& e : w.routines_)
+        if (e->root) std::exchange(e->root, nullptr).destroy();
+    w.routines_.clear();
+    w.objects_.clear();
+    w.components_.clear();
+    w.unstarted_.clear();
+    w.delayedDestroys_.clear();
+    w.scenes_.clear();
+    w.active_ = Scene{};
+    w.pendingScene_.clear();
+    w.hooks = FrameHooks{};
+    Time::Reset();
+}
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    objects_.push_back(std::make_unique<GameObject>(std::move(name)));
+    GameObject* o = objects_.back().get();
+    if (parent) o->transform.SetParent(parent);
+    return o;
+}
+
+void World::Step(float deltaTime) {
+    Time::Advance(deltaTime);
+    if (hooks.pollInput) hooks.pollInput();
+    RunStarts();
+    RunUpdates();
+    ResumeRoutines(false);
+    if (hooks.render) hooks.render();
+    ResumeRoutines(true);
+    CompactRoutines();
+    FlushDestroys();
+    ApplySceneSwitch();
+}
+
+void World::RunStarts() {
+    if (unstarted_.empty()) return;
+    // Components added by a Start wait for the next frame, like those added by an Update.
+    size_t count = unstarted_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = unstarted_[i];
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    std::erase_if(unstarted_, [](Component* c) { return !c || c->started_; });
+}
+
+void World::RunUpdates() {
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) c->Update();
+    }
+}
+
+void World::OnComponentAttached(Component* c) {
+    components_.push_back(c);
+    unstarted_.push_back(c);
+    c->Awake();
+    if (!c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy_) SetComponentActive(c, true);
+}
+
+void World::SetComponentActive(Component* c, bool active) {
+    if (active && !c->enableCalled_) {
+        c->enableCalled_ = true;
+        c->OnEnable();
+    } else if (!active && c->enableCalled_) {
+        c->enableCalled_ = false;
+        c->OnDisable();
+        StopAllRoutines(c);
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    }
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->transform.parent() && !o->destroying_) out.push_back(o.get());
+    return out;
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->destroying_ && o->activeInHierarchy_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+// ---- routines ----
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+    if (!routine) return {};
+    if (!owner || !owner->isActiveAndEnabled()) {
+        Log::Error("Routine could not be started because its owner " +
+                   (owner && owner->gameObject() ? "'" + owner->gameObject()->name + "' " : std::string()) +
+                   "is inactive");
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    RoutineEntry* e = entry.get();
+    e->id = ++nextRoutineId_;
+    e->owner = owner;
+    auto handle = routine.Release();
+    handle.promise().entry = e;
+    e->root = handle;
+    e->current = handle;
+    routines_.push_back(std::move(entry));
+    RoutineHandle result{e->id};
+    Resume(*e);
+    return result;
+}
+
+void World::Resume(RoutineEntry& e) {
+    e.running = true;
+    e.wait = RoutineWait::Running;
+    e.current.resume();
+    e.running = false;
+    if (e.cancelled || e.wait == RoutineWait::Done) KillEntry(e);
+}
+
+void World::KillEntry(RoutineEntry& e) {
+    if (!e.root) return;
+    if (e.running) {
+        e.cancelled = true;  // destroyed once it suspends
+        return;
+    }
+    e.wait = RoutineWait::Done;
+    routinesDirty_ = true;
+    std::exchange(e.root, nullptr).destroy();
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+    if (!handle) return;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->id == handle.id) {
+            KillEntry(*routines_[i]);
+            return;
+        }
+}
+
+void World::StopAllRoutines(Component* owner) {
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i]->owner == owner) KillEntry(*routines_[i]);
+}
+
+size_t World::RunningRoutineCount() const {
+    size_t n = 0;
+    for (auto& e : routines_) n += e->root ? 1 : 0;
+    return n;
+}
+
+void World::ResumeRoutines(bool endOfFrame) {
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry& e = *routines_[i];
+        if (!e.root || e.running) continue;
+        bool due = false;
+        if (endOfFrame) {
+            due = e.wait == RoutineWait::EndOfFrame;
+        } else if (e.wait == RoutineWait::Frame) {
+            due = Time::frameCount > e.waitFrame;
+        } else if (e.wait == RoutineWait::Seconds) {
+            due = Time::frameCount > e.waitFrame && Time::time + kTimeSlack >= e.resumeAt;
+        }
+        if (due) Resume(e);
+    }
+}
+
+void World::CompactRoutines() {
+    if (!routinesDirty_) return;
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& e) { return !e->root; });
+    routinesDirty_ = false;
+}
+
+// ---- destruction ----
+
+void World::DestroyObject(GameObject* object, float delay) {
+    if (!object || object->destroying_) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({object, Time::time + delay});
+        return;
+    }
+    // Flag the whole subtree now so nothing in it starts, updates or is found again.
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        for (auto& c : o->components_) c->destroying_ = true;
+        for (Transform* child : o->transform.children()) stack.push_back(child->gameObject());
+    }
+    destroyQueue_.push_back(object);
+}
+
+void World::DestroyComponent(Component* component) {
+    if (!component || component->destroying_) return;
+    component->destroying_ = true;
+    componentDestroyQueue_.push_back(component);
+}
+
+void World::MarkDontDestroyOnLoad(GameObject* object) {
+    GameObject* root = object;
+    while (root->transform.parent()) root = root->transform.parent()->gameObject();
+    root->dontDestroyOnLoad_ = true;
+}
+
+void World::FlushDestroys() {
+    if (!delayedDestroys_.empty()) {
+        // Collect first: DestroyObject may not run while we walk the list.
+        std::vector<GameObject*> due;
+        std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+            if (Time::time + kTimeSlack < d.at) return false;
+            due.push_back(d.object);
+            return true;
+        });
+        for (GameObject* o : due) DestroyObject(o, 0);
+    }
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<GameObject*> objects;
+        std::vector<Component*> components;
+        objects.swap(destroyQueue_);
+        components.swap(componentDestroyQueue_);
+
+        // Roots of this batch: an object under a flagged parent goes with that parent.
+        std::erase_if(objects, [](GameObject* o) {
+            Transform* p = o->transform.parent();
+            return p && p->gameObject()->destroying_;
+        });
+        // A component whose object is going anyway is finished with the object.
+        std::erase_if(components, [](Component* c) { return c->gameObject_->destroying_; });
+        std::vector<GameObject*> subtree;
+        for (GameObject* root : objects) {
+            std::vector<GameObject*> stack{root};
+            while (!stack.empty()) {
+                GameObject* o = stack.back();
+                stack.pop_back();
+                subtree.push_back(o);
+                for (Transform* child : o->transform.children()) stack.push_back(child->gameObject());
+            }
+        }
+        auto finish = [this](Component* c) {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            StopAllRoutines(c);
+            c->OnDestroy();
+            StopAllRoutines(c);
+        };
+        for (GameObject* o : subtree)
+            for (size_t i = 0; i < o->components_.size(); ++i) finish(o->components_[i].get());
+        for (Component* c : components) finish(c);
+
+        // Forget the pointers before the memory goes.
+        std::vector<Component*> dead;
+        for (GameObject* o : subtree)
+            for (auto& c : o->components_) dead.push_back(c.get());
+        for (Component* c : components) dead.push_back(c);
+        auto isDead = [&dead](Component* c) { return std::find(dead.begin(), dead.end(), c) != dead.end(); };
+        std::erase_if(components_, isDead);
+        std::erase_if(unstarted_, isDead);
+        for (auto& e : routines_)
+            if (e->root && isDead(e->owner)) KillEntry(*e);
+        std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
+            return std::find(subtree.begin(), subtree.end(), d.object) != subtree.end();
+        });
+        for (Component* c : components) {
+            auto& list = c->gameObject_->components_;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        for (GameObject* root : objects) {
+            if (Transform* p = root->transform.parent()) std::erase(p->children_, &root->transform);
+            root->transform.parent_ = nullptr;
+        }
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+            return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
+        });
+    }
+}
+
+// ---- scenes ----
+
+void World::RegisterScene(const std::string& name, int buildIndex, std::function<void()> builder) {
+    for (auto& s : scenes_)
+        if (s.name == name) {
+            s.buildIndex = buildIndex;
+            s.builder = std::move(builder);
+            return;
+        }
+    scenes_.push_back({name, buildIndex, std::move(builder)});
+}
+
+bool World::HasScene(const std::string& name) const {
+    return std::any_of(scenes_.begin(), scenes_.end(), [&](const SceneInfo& s) { return s.name == name; });
+}
+
+std::vector<Scene> World::RegisteredScenes() const {
+    std::vector<Scene> out;
+    for (auto& s : scenes_) out.push_back({s.name, s.buildIndex});
+    std::sort(out.begin(), out.end(), [](const Scene& a, const Scene& b) { return a.buildIndex < b.buildIndex; });
+    return out;
+}
+
+void World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not in the scene list");
+        return;
+    }
+    pendingScene_ = name;
+}
+
+void World::LoadSceneImmediate(const std::string& name) {
+    LoadScene(name);
+    ApplySceneSwitch();
+}
+
+void World::ApplySceneSwitch() {
+    if (pendingScene_.empty()) return;
+    std::string name = std::exchange(pendingScene_, std::string());
+    for (auto& o : objects_)
+        if (!o->transform.parent() && !o->dontDestroyOnLoad_) DestroyObject(o.get(), 0);
+    FlushDestroys();
+    BuildScene(name);
+}
+
+void World::BuildScene(const std::string& name) {
+    for (auto& s : scenes_)
+        if (s.name == name) {
+            active_ = Scene{s.name, s.buildIndex};
+            auto builder = s.builder;  // the builder may register scenes
+            if (builder) builder();
+            return;
+        }
+}
+
+}  // namespace Engine

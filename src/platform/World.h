@@ -1,0 +1,132 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace Engine {
+
+// The loaded scene as the game sees it.
+struct Scene {
+    std::string name;
+    int buildIndex = -1;
+    bool IsValid() const { return buildIndex >= 0; }
+};
+
+// What the app plugs into the frame: input polling before the updates, drawing after the routines.
+struct FrameHooks {
+    std::function<void()> pollInput;
+    std::function<void()> render;
+};
+
+// Owns every live object, runs the lifecycle calls, routines, deferred destroys and scene loads.
+class World {
+public:
+    static World& Instance();
+    // Destroys everything and forgets the registered scenes (tests start from here).
+    static void Reset();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+    // One whole frame, in the fixed order: clock, input, Start, Update, routines, render,
+    // end-of-frame routines, deferred destroys, scene switch.
+    void Step(float deltaTime);
+    FrameHooks hooks;
+
+    // Scene registry: `builder` creates the scene's objects.
+    void RegisterScene(const std::string& name, int buildIndex, std::function<void()> builder);
+    bool HasScene(const std::string& name) const;
+    // Requests a switch (single mode); applied at the end of the current frame.
+    void LoadScene(const std::string& name);
+    // Loads at once; for start-up and tests, never from inside a frame.
+    void LoadSceneImmediate(const std::string& name);
+    const Scene& GetActiveScene() const { return active_; }
+    std::vector<Scene> RegisteredScenes() const;
+
+    // Tells every active component that the application is paused or resumed.
+    void SendApplicationPause(bool paused);
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : components_) {
+            if (c->destroying_) continue;
+            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : components_) {
+            if (c->destroying_) continue;
+            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+        return out;
+    }
+    // Root objects in creation order (drawing and UI walk the hierarchy from these).
+    std::vector<GameObject*> RootObjects() const;
+    GameObject* Find(const std::string& name) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Routines (called through Component).
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines(Component* owner);
+    size_t RunningRoutineCount() const;
+
+    // Destruction (called through Engine::Destroy).
+    void DestroyObject(GameObject* object, float delay);
+    void DestroyComponent(Component* component);
+    void MarkDontDestroyOnLoad(GameObject* object);
+
+    // Lifecycle plumbing used by GameObject.
+    void OnComponentAttached(Component* component);
+    void SetComponentActive(Component* component, bool active);
+
+    ~World();
+
+private:
+    World() = default;
+    void RunStarts();
+    void RunUpdates();
+    void ResumeRoutines(bool endOfFrame);
+    void Resume(RoutineEntry& entry);
+    void KillEntry(RoutineEntry& entry);
+    void FlushDestroys();
+    void DestroyNow(GameObject* object);
+    void ApplySceneSwitch();
+    void BuildScene(const std::string& name);
+    void CompactRoutines();
+
+    struct SceneInfo {
+        std::string name;
+        int buildIndex;
+        std::function<void()> builder;
+    };
+    struct DelayedDestroy {
+        GameObject* object;
+        double at;
+    };
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<Component*> unstarted_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<SceneInfo> scenes_;
+    Scene active_;
+    std::string pendingScene_;
+    uint64_t nextRoutineId_ = 0;
+    bool componentsDirty_ = false;
+    bool routinesDirty_ = false;
+    bool pendingStarts_ = false;
+};
+
+}  // namespace Engine

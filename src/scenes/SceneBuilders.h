@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Corvane {
+
+// One builder per scene: creates its objects, adds components, wires references, sets tuning.
+void BuildLoadingScene();
+void BuildMainMenuScene();
+void BuildGlimmerGameScene();
+void BuildTimeRushGameScene();
+void BuildBlockPuzzleScene();
+
+}  // namespace Corvane

@@ -1,0 +1,35 @@
+#include "shell/GlobalSettings.h"
+
+#include "platform/Application.h"
+#include "platform/Haptics.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace Corvane {
+
+GlobalSettings* GlobalSettings::Instance = nullptr;
+
+void GlobalSettings::Awake() {
+    if (Instance) {
+        duplicate_ = true;
+        Engine::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    Engine::DontDestroyOnLoad(gameObject());
+}
+
+void GlobalSettings::Start() {
+    if (duplicate_) return;
+    Engine::Time::targetFrameRate = 60;
+    Engine::Haptics::Init();
+}
+
+void GlobalSettings::Update() {
+    if (duplicate_) return;
+    bool back = Engine::Input::GetKeyDown(Engine::KeyCode::Escape) || Engine::Input::GetKeyDown(Engine::KeyCode::Back);
+    if (back && Engine::World::Instance().GetActiveScene().buildIndex == 0) Engine::Application::Quit();
+}
+
+}  // namespace Corvane

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/GameObject.h"
+
+namespace Corvane {
+
+// The one settings object of the process; survives scene loads. A later copy removes itself.
+class GlobalSettings : public Engine::Component {
+public:
+    static GlobalSettings* Instance;
+    int timerushUnlockScore = 16000;
+
+    int GetTimerushUnlockScore() const { return timerushUnlockScore; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    static void ResetForTests() { Instance = nullptr; }
+
+private:
+    bool duplicate_ = false;
+};
+
+}  // namespace Corvane

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/GameObject.h"
+
+namespace Corvane {
+
+// Every switch between the named scenes goes through the loading scene for one frame.
+class Loader {
+public:
+    enum class Scene : int { LoadingScene = 0, MainMenuScene = 1, GlimmerGameScene = 2, TimeRushGameScene = 3 };
+
+    static Scene targetScene;
+
+    static void Load(Scene scene);
+    static void LoadCallback();
+    static std::string SceneName(Scene scene);
+    static void ResetForTests() { targetScene = Scene::LoadingScene; }
+};
+
+// Lives in the loading scene: loads the recorded target on its first frame update.
+class LoaderCallback : public Engine::Component {
+public:
+    bool firstUpdate = true;
+    void Update() override;
+};
+
+}  // namespace Corvane

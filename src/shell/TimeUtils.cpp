@@ -1,0 +1,5 @@
+#include "shell/TimeUtils.h"
+
+namespace Corvane {
+int64_t TimeUtils::fakeNowMilliseconds = 0;
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/WorldFixture.h"
+
+using Engine::Component;
+using Engine::GameObject;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
+    std::string tag;
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+    void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+    void OnApplicationPause(bool p) override { g_calls.push_back(tag + (p ? ".Pause" : ".Resume")); }
+};
+
+// Adds a second recorder during its first update.
+class Spawner : public Component {
+public:
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        GameObject::Create("child")->AddComponent<Recorder>("late");
+    }
+    bool spawned = false;
+};
+
+class LifecycleTest : public Testing::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        g_calls.clear();
+    }
+};
+
+TEST_F(LifecycleTest, CallsRunInTheFixedOrderAndStopAfterDestroy) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    Step(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+
+    g_calls.clear();
+    Engine::Destroy(go);
+    Step();  // destroyed at the end of the frame in which Destroy was called
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    g_calls.clear();
+    Step(3);
+    world().SendApplicationPause(true);
+    EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
+    GameObject::Create("spawner")->AddComponent<Spawner>();
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start", "late.Update"}));
+}
+
+TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndDelaysStart) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", &parent->transform);
+    parent->SetActive(false);
+    child->AddComponent<Recorder>();
+    Step(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake"}));
+    parent->SetActive(true);
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update"}));
+    g_calls.clear();
+    parent->SetActive(false);
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"}));
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsAndDestroysChildren) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", &parent->transform);
+    child->AddComponent<Recorder>();
+    Engine::Destroy(parent, 0.5f);
+    StepSeconds(0.45f);
+    EXPECT_EQ(world().ObjectCount(), 2u);
+    StepSeconds(0.1f);
+    EXPECT_EQ(world().ObjectCount(), 0u);
+    EXPECT_EQ(g_calls.back(), "r.OnDestroy");
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveAndDestroyed) {
+    auto* a = GameObject::Create("a");
+    auto* ra = a->AddComponent<Recorder>();
+    EXPECT_EQ(world().FindObjectOfType<Recorder>(), ra);
+    a->SetActive(false);
+    EXPECT_EQ(world().FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(world().FindObjectOfType<Recorder>(true), ra);
+    a->SetActive(true);
+    Engine::Destroy(a);
+    EXPECT_EQ(world().FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Recorder>(), ra);  // still reachable until the frame ends
+}
+
+TEST_F(LifecycleTest, WorldPositionFollowsParentScaleRotationAndPosition) {
+    auto* parent = GameObject::Create("parent");
+    parent->transform.localPosition = {10, 0, 0};
+    parent->transform.localScale = {2, 2, 1};
+    parent->transform.localRotation = 90;
+    auto* child = GameObject::Create("child", &parent->transform);
+    child->transform.localPosition = {1, 0, 0};
+    Engine::Vector3 p = child->transform.position();
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    EXPECT_NEAR(p.y, 2, 1e-5);
+    child->transform.SetPosition({0, 0, 0});
+    EXPECT_NEAR(child->transform.position().x, 0, 1e-5);
+    EXPECT_NEAR(child->transform.position().y, 0, 1e-5);
+    child->transform.SetParent(nullptr, true);
+    EXPECT_NEAR(child->transform.position().x, 0, 1e-5);
+}
+
+}  // namespace

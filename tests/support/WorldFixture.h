@@ -1,0 +1,55 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+
+namespace Testing {
+
+// A fresh world, a seeded random source and a temporary data folder for every test.
+class WorldFixture : public ::testing::Test {
+protected:
+    static constexpr float kStep = 1.f / 60.f;
+
+    void SetUp() override {
+        Engine::World::Reset();
+        Engine::Input::Reset();
+        Engine::Random::InitState(12345);
+        auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("glimmerloom-test-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                   std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        Engine::Application::SetPersistentDataPath(dataDir.string());
+        Engine::PreferenceStore::Open(dataDir.string());
+    }
+
+    void TearDown() override {
+        Engine::World::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+    }
+
+    Engine::World& world() { return Engine::World::Instance(); }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world().Step(kStep);
+    }
+    // Steps until `seconds` of game time have passed (rounded up to whole frames).
+    void StepSeconds(float seconds) {
+        int frames = static_cast<int>(seconds / kStep + 0.999f);
+        Step(frames);
+    }
+
+    std::filesystem::path dataDir;
+};
+
+}  // namespace Testing
