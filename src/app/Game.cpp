@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "content/AssetDatabase.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -18,8 +19,13 @@ namespace {
 constexpr float kFixedStep = 1.f / 60.f;
 }
 
-int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
+int RunGame(const AppOptions& options, const std::string& executablePath) {
     using namespace Engine;
+    // Bad content stops the program with its one-line message before anything runs.
+    if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
+        std::cerr << *error << '\n';
+        return 1;
+    }
     Application::isHeadless = options.headless;
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     PreferenceStore::Open(Application::persistentDataPath());
