@@ -1,5 +1,7 @@
 #include "content/AssetDatabase.h"
 
+#include "content/ArtKit.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +157,9 @@ void LoadGems(Loaded& out, const std::filesystem::path& folder) {
         gem->gemName = OptionalString(entry, where, "gemName", gem->name);
         gem->isProps = OptionalBool(entry, where, "isProps", false);
         gem->spriteName = String(entry, where, "sprite");
+        if (!ArtKit::Has(gem->spriteName))
+            Fail(where, "field \"sprite\" names no picture of the art kit: " + Quote(gem->spriteName));
+        gem->sprite = ArtKit::Get(gem->spriteName);
         gem->explotionColor = ParseColor(entry, where, "explotionColor");
         out.byName[gem->name] = gem.get();
         out.gems.push_back(std::move(gem));

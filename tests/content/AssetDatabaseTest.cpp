@@ -23,7 +23,7 @@ TEST(ShippedContent, LoadsAndMeetsTheGameRules) {
     int colours = 0;
     for (auto& gem : db.Gems()) {
         colours += gem->isProps ? 0 : 1;
-        EXPECT_FALSE(gem->spriteName.empty()) << gem->name;
+        EXPECT_NE(gem->sprite, nullptr) << gem->name;
     }
     EXPECT_GE(colours, 6);
     for (const char* name : {"gem_bomb", "gem_frozen", "gem_exchange", "gem_flash_red", "gem_palette"})
@@ -126,8 +126,10 @@ TEST_F(BrokenContent, EachFaultGivesOneLineNamingFileEntryAndField) {
          {"gems[0] \"gem_red\"", "\"isProps\" must be true or false, not string"}},
         {"bad colour", "gems.json", Gems(R"({"name": "gem_red", "sprite": "gem_red", "explotionColor": "red"})"),
          {"gems[0] \"gem_red\"", "\"explotionColor\""}},
-        {"repeated name", "gems.json", Gems(R"({"name": "gem_blue", "sprite": "x", "explotionColor": "#FF0000"})"),
+        {"repeated name", "gems.json", Gems(R"({"name": "gem_blue", "sprite": "gem_red", "explotionColor": "#FF0000"})"),
          {"gems[1] \"gem_blue\"", "\"name\" repeats"}},
+        {"unknown picture", "gems.json", Gems(R"({"name": "gem_red", "sprite": "gem_gold", "explotionColor": "#FF0000"})"),
+         {"gems[0] \"gem_red\"", "\"sprite\" names no picture of the art kit: \"gem_gold\""}},
         {"no gem kinds", "gems.json", R"({"gems": []})", {"gems.json", "\"gems\" is empty"}},
         {"not JSON", "gems.json", R"({"gems": [)", {"gems.json", "not valid JSON"}},
         {"too few rows", "levels.json",
