@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "app/Services.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
@@ -48,6 +49,7 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
         }
     }
 
+    InstallServices(options);
     World& world = World::Instance();
     RegisterAllScenes();
     if (!world.HasScene(options.scene)) {
@@ -79,11 +81,13 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     };
     world.hooks.render = [&] { renderer->Render(); };
     world.LoadSceneImmediate(options.scene);
+    world.SendApplicationPause(false);  // the application has started
 
     auto frameStart = std::chrono::steady_clock::now();
     for (int64_t frame = 0; !Application::IsQuitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
         world.Step(kFixedStep);
+        if (options.headless && frame == 0) SettleServices();
         if (!options.headless) {
             frameStart += std::chrono::microseconds(16667);
             auto now = std::chrono::steady_clock::now();
@@ -107,6 +111,7 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
     World::Reset();
+    RemoveServices();
     EventSystem::Reset();
     window.reset();
     offscreen.reset();

@@ -254,8 +254,8 @@ void Renderer::Impl::DrawSliced(const Sprite& sprite, Color color, SDL_FRect dst
     SDL_Texture* tex = TextureFor(sprite);
     if (!tex) return DrawSprite(nullptr, color, dst, 0, SDL_FLIP_NONE);
     const Engine::Image& img = *sprite.image;
-    // A sprite's natural size on a canvas is its worldSize x 100 reference units.
-    float pxPerImagePixel = sprite.worldSize.x * 100.f / img.width * unitsToPixels;
+    // On a canvas a sprite's worldSize is its natural size in reference units.
+    float pxPerImagePixel = sprite.worldSize.x / img.width * unitsToPixels;
     float l = sprite.border[0], b = sprite.border[1], r = sprite.border[2], t = sprite.border[3];
     float dl = l * pxPerImagePixel, dr = r * pxPerImagePixel, dt = t * pxPerImagePixel, db = b * pxPerImagePixel;
     float kx = (dl + dr) > dst.w ? dst.w / (dl + dr) : 1.f, ky = (dt + db) > dst.h ? dst.h / (dt + db) : 1.f;

@@ -6,6 +6,7 @@
 #include "platform/Sprite.h"
 #include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/ServiceFacades.h"
 #include "shell/AutoResolutionCamera.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Loader.h"
@@ -32,7 +33,7 @@ SpriteRef RoundedBox() {
         auto s = std::make_shared<Sprite>();
         s->name = "rounded-box";
         s->image = img;
-        s->worldSize = {0.64f, 0.64f};
+        s->worldSize = {64, 64};
         s->border[0] = s->border[1] = s->border[2] = s->border[3] = 24;
         return SpriteRef(s);
     }();
@@ -107,6 +108,9 @@ UI::Button* MenuButton(GameObject* canvas, const std::string& name, const std::s
 void BuildMainMenuScene() {
     auto* settings = GameObject::Create("GlobalSettings");
     settings->AddComponent<GlobalSettings>();
+    auto* services = GameObject::Create("Services");
+    AddAdsFacade(services);
+    AddAnalyticsStarter(services);
 
     auto* cam = GameObject::Create("Main Camera");
     cam->transform.localPosition = {0, 0, -10};
