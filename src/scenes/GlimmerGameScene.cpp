@@ -1,4 +1,6 @@
 #include "content/ArtKit.h"
+#include "content/AssetDatabase.h"
+#include "platform/Log.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
@@ -11,6 +13,10 @@ void BuildGlimmerGameScene() {
     auto* cameraObject = Engine::GameObject::Create("Main Camera");
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
 
+    if (auto error = AssetDatabase::EnsureLoaded()) {
+        Engine::Log::Error(*error);
+        return;
+    }
     GemBoard board = CreateGemBoard();
     StartGemBoardLevel(board, 1);
     const int width = board.mission->GetWidth();
