@@ -6,7 +6,7 @@
 
 namespace Corvane {
 
-class GemSO;
+struct GemSO;
 
 // Base of the gem-mode game managers: the game-start and game-over events of a mode and the
 // two operations the dialogs call.
