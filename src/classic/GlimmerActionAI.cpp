@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "classic/AIEventManager.h"
-#include "platform/UserInterface.h"
 #include "props/PropsActionManager.h"
-#include "services/UserInput.h"
 
 namespace Corvane {
 
@@ -65,20 +63,7 @@ void GlimmerActionAI::Update() {
                 StartRoutine(MatchingRoutine());
             }
             break;
-        case State::WaitingForUser: {
-            if (!userInput) break;
-            auto input = userInput->FrameInput();
-            if (!input.wasPressedThisFrame || Engine::UserInterface::IsPointerOverUI()) break;
-            Engine::Vector3 world(input.MouseWordPosition.x, input.MouseWordPosition.y, 0);
-            levelGrid->GetXY(world, touchX, touchY);
-            if (HasSelectedProp()) {
-                Interact(touchX, touchY);
-            } else if (levelGrid->HasMatchableGems(touchX, touchY, matchLimitCount)) {
-                state = State::Matching;
-                isBusy = false;
-            }
-            break;
-        }
+        case State::WaitingForUser: HandleTap(); break;
         case State::Bounus:
             if (!isBusy) {
                 isBusy = true;

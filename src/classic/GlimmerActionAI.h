@@ -75,6 +75,7 @@ private:
     Engine::Routine FallingRoutine();
     Engine::Routine BounusRoutine();
     bool HasSelectedProp() const;
+    void HandleTap();
 };
 
 }  // namespace Corvane
