@@ -6,6 +6,11 @@
 #include "classic/AIEventManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/UI.h"
+#include "services/UserInput.h"
 #include "support/BoardBuilder.h"
 
 namespace Testing {
@@ -20,6 +25,14 @@ protected:
 
     void SetUp() override {
         BoardFixture::SetUp();
+        Engine::Screen::Reset();
+        Engine::EventSystem::Reset();
+        world().hooks.pollInput = [this] {
+            Engine::Input::BeginFrame();
+            for (auto& f : pending) f();
+            pending.clear();
+            Engine::EventSystem::Process();
+        };
         randomLevel.width = 8;
         randomLevel.height = 8;
         randomLevel.gemList = {Kind('A'), Kind('B')};
@@ -34,8 +47,14 @@ protected:
             levels.back().targetScore = targets[i];
         }
         hub = world().CreateObject("AIEventManager")->AddComponent<Corvane::AIEventManager>();
+        auto* cameraObject = world().CreateObject("Main Camera");
+        cameraObject->transform.localPosition = {0, -10, -10};
+        camera = cameraObject->AddComponent<Engine::Camera>();
+        camera->orthographicSize = 40;
+        userInput = world().CreateObject("UserInput")->AddComponent<Corvane::UserInput>();
         ai = world().CreateObject("GlimmerActionAI")->AddComponent<AI>();
         ai->levelGrid = board;
+        ai->userInput = userInput;
         mission = world().CreateObject("Mission")->AddComponent<Corvane::ScoreMission>();
         for (auto& l : levels) mission->levelSOArray.push_back(&l);
         mission->randomLevelSO = &randomLevel;
@@ -56,6 +75,28 @@ protected:
         return ai->state == State::WaitingForUser;
     }
 
+    void TearDown() override {
+        BoardFixture::TearDown();
+        Engine::EventSystem::Reset();
+        Engine::Input::Reset();
+        Engine::Screen::Reset();
+    }
+
+    // A press and release of the mouse at the centre of cell (x, y), over two frames.
+    void TapCell(int x, int y) {
+        Engine::Vector3 screen = camera->WorldToScreenPoint(board->grid->GetWorldPosition(x, y));
+        TapScreen({screen.x, screen.y});
+    }
+    void TapScreen(Engine::Vector2 p) {
+        pending.push_back([p] {
+            Engine::Input::SetMousePosition(p);
+            Engine::Input::PressMouseButton(0);
+        });
+        Step();
+        pending.push_back([p] { Engine::Input::ReleaseMouseButton(0); });
+        Step();
+    }
+
     // A tap that the turn cycle accepted at cell (x, y), without going through the pointer.
     void Pop(int x, int y) {
         ASSERT_EQ(ai->state, State::WaitingForUser);
@@ -68,6 +109,9 @@ protected:
 
     std::vector<Corvane::LevelSO> levels;
     Corvane::LevelSO randomLevel;
+    std::vector<std::function<void()>> pending;
+    Engine::Camera* camera = nullptr;
+    Corvane::UserInput* userInput = nullptr;
     Corvane::AIEventManager* hub = nullptr;
     AI* ai = nullptr;
     Corvane::ScoreMission* mission = nullptr;

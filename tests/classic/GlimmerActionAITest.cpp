@@ -3,6 +3,7 @@
 
 #include "board/BaseLevelGrid.h"
 #include "classic/ClassicFixture.h"
+#include "props/PropsActionManager.h"
 
 namespace {
 
@@ -200,6 +201,124 @@ TEST_F(GlimmerActionAITest, StartingANewLevelAbandonsARunningBonus) {
     EXPECT_EQ(completes, 0);
     EXPECT_EQ(ai->state, State::WaitingForUser);
     EXPECT_EQ(Board(), (std::vector<std::string>{"ABC", "BCA", "CAB"}));
+}
+
+}  // namespace
+
+namespace {
+
+class GlimmerTapTest : public Testing::ClassicFixture {
+protected:
+    int matchings = 0;
+    Engine::Subscription matchSub;
+    void Begin(const std::vector<std::string>& rows) {
+        Start({rows}, {100000});
+        matchSub = hub->OnMatchingStart.Subscribe([this](Corvane::AIEventManager*, const auto&) { ++matchings; });
+    }
+};
+
+TEST_F(GlimmerTapTest, TapOnAGroupScoresNSquaredTimesFive) {
+    Begin({"AAB", "AAB", "BBA"});
+    ASSERT_TRUE(RunUntilWaiting());
+    TapCell(1, 1);
+    EXPECT_EQ(matchings, 1);
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_EQ(manager->GetScore(), 4 * 4 * 5);
+    EXPECT_EQ(Board(), (std::vector<std::string>{"..B", "..B", "BBA"}));
+}
+
+TEST_F(GlimmerTapTest, TapsThatChangeNothing) {
+    Begin({"AAB", "AAB", "BBA"});
+    // During the stage information and the fly-in: ignored, and not kept for later.
+    TapCell(0, 0);
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_EQ(matchings, 0);
+    auto before = Board();
+    TapCell(2, 0);                      // a single gem
+    TapCell(5, 1);                      // right of the board
+    TapCell(0, -1);                     // below it
+    TapScreen({-50, -50});              // off the screen
+    EXPECT_EQ(ai->state, State::WaitingForUser);
+    EXPECT_EQ(matchings, 0);
+    EXPECT_EQ(Board(), before);
+
+    // A button over the board catches the tap.
+    auto* canvasObject = world().CreateObject("Canvas");
+    canvasObject->AddComponent<Engine::Canvas>();
+    auto* cover = world().CreateObject("Cover", &canvasObject->transform);
+    cover->AddComponent<Engine::RectTransform>()->Stretch();
+    cover->AddComponent<Engine::UI::Image>();
+    TapCell(0, 0);
+    EXPECT_EQ(matchings, 0);
+    cover->SetActive(false);
+
+    // A tap during the removal routine is dropped too.
+    TapCell(0, 0);
+    ASSERT_EQ(matchings, 1);
+    TapCell(2, 2);  // the B group on the top right, still there while A is being removed
+    ASSERT_TRUE(RunUntilWaiting());
+    Step(30);
+    EXPECT_EQ(matchings, 1);
+    EXPECT_EQ(manager->GetScore(), 20);  // the B pair at the bottom left only
+}
+
+}  // namespace
+
+namespace {
+
+// A prop that removes the tapped gem and reports when a test says so.
+class FakeProp : public Corvane::BasePropsAction {
+public:
+    int uses = 0;
+    void Interact(Corvane::BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) override {
+        ++uses;
+        ActionStart(grid, std::move(onComplete), true);
+        grid->DestoryGemGridPosition(grid->GetGemGridPosition(x, y));
+    }
+    void GemInteract(Corvane::BaseLevelGrid*, int, int, std::function<void()>) override {}
+};
+
+class GlimmerPropTest : public Testing::ClassicFixture {
+protected:
+    void Begin() {
+        Start({{"AAB", "AAB", "BBA"}}, {100000});
+        auto* holder = world().CreateObject("Props");
+        prop = holder->AddComponent<FakeProp>();
+        props = holder->AddComponent<Corvane::PropsActionManager>();
+        ai->propsActionManager = props;
+        ASSERT_TRUE(RunUntilWaiting());
+    }
+    FakeProp* prop = nullptr;
+    Corvane::PropsActionManager* props = nullptr;
+};
+
+TEST_F(GlimmerPropTest, RejectedCellDeselectsAndTheNextTapIsOrdinary) {
+    Begin();
+    ai->SetPropsAction(prop);
+    ASSERT_TRUE(props->HasSelectAction());
+    TapCell(7, 7);  // off the board: the prop cannot act there
+    EXPECT_FALSE(props->HasSelectAction());
+    EXPECT_EQ(prop->uses, 0);
+    EXPECT_EQ(ai->state, State::WaitingForUser);
+    TapCell(0, 0);
+    EXPECT_EQ(ai->state, State::Matching);
+}
+
+TEST_F(GlimmerPropTest, AcceptedCellRunsThePropThenFalls) {
+    Begin();
+    ai->state = State::Busy;
+    ai->SetPropsAction(prop);  // only accepted while waiting for a tap
+    EXPECT_FALSE(props->HasSelectAction());
+    ai->state = State::WaitingForUser;
+    ai->SetPropsAction(prop);
+    TapCell(2, 0);  // a single gem: props may act where a group could not
+    EXPECT_EQ(prop->uses, 1);
+    EXPECT_EQ(ai->state, State::Busy);
+    prop->ActionComplete();
+    EXPECT_FALSE(props->HasSelectAction());
+    EXPECT_EQ(ai->state, State::Falling);
+    ASSERT_TRUE(RunUntilWaiting());
+    EXPECT_EQ(Board(), (std::vector<std::string>{"AA.", "AAB", "BBB"}));
 }
 
 }  // namespace
