@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Services.h"
+#include "content/AssetDatabase.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
@@ -32,8 +33,13 @@ bool WriteState(const std::string& path) {
 }
 }  // namespace
 
-int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
+int RunGame(const AppOptions& options, const std::string& executablePath) {
     using namespace Engine;
+    // Bad content stops the program with its one-line message before anything runs.
+    if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
+        std::cerr << *error << '\n';
+        return 1;
+    }
     Application::isHeadless = options.headless;
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     PreferenceStore::Open(Application::persistentDataPath());
