@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "app/AudioSetup.h"
 #include "app/Services.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
@@ -35,6 +36,7 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
         std::cerr << '\n';
         return 2;
     }
+    StartAudioAndArt(options);
     world.hooks.pollInput = [] { Input::BeginFrame(); };
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
@@ -54,6 +56,7 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     PreferenceStore::Save();
     World::Reset();
     RemoveServices();
+    StopAudio();
     return 0;
 }
 
