@@ -1,16 +1,23 @@
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "app/AppOptions.h"
 #include "app/AudioSetup.h"
 #include "app/Services.h"
+#include "content/AssetDatabase.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/StateDump.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
+#include "platform/Window.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 
@@ -18,14 +25,36 @@ namespace Corvane {
 
 namespace {
 constexpr float kFixedStep = 1.f / 60.f;
-}
 
-int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
+bool WriteState(const std::string& path) {
+    std::ofstream out(path);
+    if (!out) return false;
+    out << Engine::CollectState().dump(2) << '\n';
+    return static_cast<bool>(out);
+}
+}  // namespace
+
+int RunGame(const AppOptions& options, const std::string& executablePath) {
     using namespace Engine;
+    // Bad content stops the program with its one-line message before anything runs.
+    if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
+        std::cerr << *error << '\n';
+        return 1;
+    }
     Application::isHeadless = options.headless;
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     PreferenceStore::Open(Application::persistentDataPath());
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(std::random_device{}()));
+
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(options.inputScript, error);
+        if (!script) {
+            std::cerr << error << '\n';
+            return 2;
+        }
+    }
 
     InstallServices(options);
     World& world = World::Instance();
@@ -36,8 +65,29 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
         std::cerr << '\n';
         return 2;
     }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> offscreen;
+    std::string error;
+    if (options.headless) {
+        offscreen = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
+    } else {
+        window = Window::Open(options.windowWidth, options.windowHeight, error);
+    }
+    Renderer* renderer = window ? &window->renderer() : offscreen.get();
+    if (!renderer) {
+        std::cerr << "Cannot draw: " << error << (options.headless ? "" : " (try --headless --frames N)") << '\n';
+        return 1;
+    }
+
+    world.hooks.pollInput = [&] {
+        Input::BeginFrame();
+        if (window) window->PollEvents();
+        if (script) script->Apply(Time::frameCount);
+        EventSystem::Process();
+    };
+    world.hooks.render = [&] { renderer->Render(); };
     StartAudioAndArt(options);
-    world.hooks.pollInput = [] { Input::BeginFrame(); };
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
 
@@ -47,17 +97,34 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
         world.Step(kFixedStep);
         if (options.headless && frame == 0) SettleServices();
         if (!options.headless) {
-            // Real-time pacing until the window backend drives the frame.
             frameStart += std::chrono::microseconds(16667);
+            auto now = std::chrono::steady_clock::now();
+            if (frameStart < now - std::chrono::milliseconds(100)) frameStart = now;  // don't race to catch up
             std::this_thread::sleep_until(frameStart);
         }
+    }
+
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        if (window) renderer->Render(false);  // the shown frame's buffer is gone after presenting
+        if (!renderer->SavePNG(options.screenshot, error)) {
+            std::cerr << error << '\n';
+            code = 1;
+        }
+    }
+    if (!options.stateFile.empty() && !WriteState(options.stateFile)) {
+        std::cerr << "state dump '" << options.stateFile << "' could not be written\n";
+        code = 1;
     }
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
     World::Reset();
     RemoveServices();
     StopAudio();
-    return 0;
+    EventSystem::Reset();
+    window.reset();
+    offscreen.reset();
+    return code;
 }
 
 }  // namespace Corvane
