@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "app/AudioSetup.h"
 #include "app/Services.h"
 #include "content/AssetDatabase.h"
 #include "platform/Application.h"
@@ -86,6 +87,7 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         EventSystem::Process();
     };
     world.hooks.render = [&] { renderer->Render(); };
+    StartAudioAndArt(options);
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
 
@@ -118,6 +120,7 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
     PreferenceStore::Save();
     World::Reset();
     RemoveServices();
+    StopAudio();
     EventSystem::Reset();
     window.reset();
     offscreen.reset();
