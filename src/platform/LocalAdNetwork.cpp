@@ -33,6 +33,7 @@ LocalAdNetwork::LocalAdNetwork(LocalAdMode mode, Timing timing) : mode_(mode), t
 }
 
 LocalAdNetwork::~LocalAdNetwork() {
+    SampleAdOverlay::Detach(this);
     if (driver_) {
         driver_->network = nullptr;
         Destroy(driver_->gameObject());

@@ -62,6 +62,8 @@ public:
     // What the sample ad on screen reports.
     void ReportAdClicked();
     void ReportAdClosed(bool watchedToEnd);
+    // The ad vanished without a close (the world was torn down): nothing is raised.
+    void ForgetShownAd() { showing_.reset(); }
 
     bool IsInitialised() const { return initialised_; }
     bool IsShowing() const { return showing_.has_value(); }
