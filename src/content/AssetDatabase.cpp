@@ -331,6 +331,12 @@ AssetDatabase& AssetDatabase::Instance() {
     return database;
 }
 
+std::optional<std::string> AssetDatabase::EnsureLoaded() {
+    AssetDatabase& database = Instance();
+    if (database.IsLoaded()) return std::nullopt;
+    return database.Load(ResolveFolder("", ""));
+}
+
 std::string AssetDatabase::ResolveFolder(const std::string& requested, const std::string& executablePath) {
     namespace fs = std::filesystem;
     if (!requested.empty()) return requested;

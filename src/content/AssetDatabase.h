@@ -28,6 +28,9 @@ public:
 
     // The game's database, loaded once at start-up.
     static AssetDatabase& Instance();
+    // Loads the default folder into Instance() unless it is loaded already (scenes built
+    // without the program's start-up, as in tests, call this).
+    static std::optional<std::string> EnsureLoaded();
 
     // The content folder: `requested` when given, else assets/ beside the executable, else the
     // source tree's assets/.
