@@ -1,0 +1,71 @@
+#include "block/InputController.h"
+
+#include "block/GameManager.h"
+#include "platform/Physics2D.h"
+#include "platform/World.h"
+
+namespace Corvane {
+
+void InputController::Start() {
+    if (!gameManager) gameManager = Engine::World::Instance().FindObjectOfType<GameManager>();
+}
+
+void InputController::Update() {
+    if (!gameManager || gameManager->IsGameOver) return;
+    // Filled in once the engine reports raw touches and mouse buttons.
+}
+
+Engine::Vector3 InputController::ScreenToWorld(Engine::Vector3 screen) { return screen; }
+
+void InputController::HandleInput(Engine::Vector3 screenPosition, TouchPhase phase) {
+    switch (phase) {
+        case TouchPhase::Ended:
+            if (DraggingBlock && DraggingBlock->CurrentState != Block::BlockState::Release) {
+                currentTouchWorldPosition = {0, 0, 0};
+                HandleRelease();
+            }
+            break;
+        case TouchPhase::Moved:
+            if (DraggingBlock && DraggingBlock->CurrentState != Block::BlockState::Release) {
+                currentTouchWorldPosition = ScreenToWorld(screenPosition);
+                HandleDragging();
+            }
+            break;
+        case TouchPhase::Began:
+            if (!DraggingBlock) {
+                currentTouchWorldPosition = ScreenToWorld(screenPosition);
+                CheckCollisionAndHandleInput();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void InputController::CheckCollisionAndHandleInput() {
+    auto hits = Engine::Physics2D::OverlapBoxAll(currentTouchWorldPosition.xy(), {touchDetectionSize, touchDetectionSize});
+    for (auto* hit : hits) {
+        auto* piece = hit->GetComponent<Block>();
+        if (piece && piece->hitArea == hit && piece->CurrentState == Block::BlockState::Idle) {
+            HandleStartDragBlock(piece);
+            return;
+        }
+    }
+}
+
+void InputController::HandleStartDragBlock(Block* piece) {
+    DraggingBlock = piece;
+    if (gameManager) gameManager->ExecuteCommand(std::make_shared<TouchDownCommand>(piece));
+}
+
+void InputController::HandleDragging() {
+    if (gameManager) gameManager->ExecuteCommand(std::make_shared<DraggingCommand>(gameManager, DraggingBlock));
+}
+
+void InputController::HandleRelease() {
+    if (!DraggingBlock) return;
+    DraggingBlock->CurrentState = Block::BlockState::Release;
+    if (gameManager) gameManager->ExecuteCommand(std::make_shared<DropCommand>(gameManager, DraggingBlock));
+}
+
+}  // namespace Corvane

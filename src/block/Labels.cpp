@@ -1,0 +1,7 @@
+#include "block/Labels.h"
+
+namespace Corvane {
+
+void SetLabelText(Engine::Text* /*label*/, const std::string& /*value*/) {}
+
+}  // namespace Corvane
