@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "app/Services.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -25,6 +26,7 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     PreferenceStore::Open(Application::persistentDataPath());
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(std::random_device{}()));
 
+    InstallServices(options);
     World& world = World::Instance();
     RegisterAllScenes();
     if (!world.HasScene(options.scene)) {
@@ -35,11 +37,13 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     }
     world.hooks.pollInput = [] { Input::BeginFrame(); };
     world.LoadSceneImmediate(options.scene);
+    world.SendApplicationPause(false);  // the application has started
 
     auto frameStart = std::chrono::steady_clock::now();
     for (int64_t frame = 0; !Application::IsQuitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
         world.Step(kFixedStep);
+        if (options.headless && frame == 0) SettleServices();
         if (!options.headless) {
             // Real-time pacing until the window backend drives the frame.
             frameStart += std::chrono::microseconds(16667);
@@ -49,6 +53,7 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
     World::Reset();
+    RemoveServices();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/Time.h"
 
 namespace Engine {
@@ -40,6 +41,7 @@ void World::Reset() {
     w.active_ = Scene{};
     w.pendingScene_.clear();
     w.hooks = FrameHooks{};
+    MainThread::Clear();
     Time::Reset();
 }
 
@@ -53,6 +55,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
 void World::Step(float deltaTime) {
     Time::Advance(deltaTime);
     if (hooks.pollInput) hooks.pollInput();
+    MainThread::RunPending();
     RunStarts();
     RunUpdates();
     ResumeRoutines(false);

@@ -31,8 +31,8 @@ public:
 
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
 
-    // One whole frame, in the fixed order: clock, input, Start, Update, routines, render,
-    // end-of-frame routines, deferred destroys, scene switch.
+    // One whole frame, in the fixed order: clock, input, tasks posted to the main thread, Start,
+    // Update, routines, render, end-of-frame routines, deferred destroys, scene switch.
     void Step(float deltaTime);
     FrameHooks hooks;
 

@@ -1,0 +1,32 @@
+#include "app/Services.h"
+
+#include "platform/AdsSdk.h"
+#include "platform/Application.h"
+#include "platform/LocalAnalyticsSink.h"
+#include "platform/Network.h"
+#include "scenes/ServiceFacades.h"
+
+namespace Corvane {
+
+namespace {
+Engine::LocalAnalyticsSink* g_sink = nullptr;
+}
+
+void InstallServices(const AppOptions& options) {
+    Engine::Network::SetReachable(!options.offline);
+    SetAdsFacadesEnabled(options.ads != "none");
+    g_sink = Engine::AnalyticsSdk::Install<Engine::LocalAnalyticsSink>(Engine::Application::persistentDataPath(),
+                                                                       options.analytics != "off");
+}
+
+void SettleServices() {
+    if (g_sink) g_sink->WaitForReadinessCheck();
+}
+
+void RemoveServices() {
+    g_sink = nullptr;
+    Engine::AnalyticsSdk::SetCurrent(nullptr);
+    Engine::AdsSdk::SetCurrent(nullptr);
+}
+
+}  // namespace Corvane

@@ -1,0 +1,7 @@
+#include "visual/ExplotionVisual.h"
+
+namespace Corvane {
+
+void ExplotionVisual::SetColor(Engine::Color color) { color_ = color; }
+
+}  // namespace Corvane

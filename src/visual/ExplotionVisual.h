@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace Corvane {
+
+// The particle burst of a gem removed with animation, tinted in the gem kind's colour.
+class ExplotionVisual : public Engine::Component {
+public:
+    void SetColor(Engine::Color color);
+    Engine::Color color() const { return color_; }
+
+private:
+    Engine::Color color_;
+};
+
+}  // namespace Corvane

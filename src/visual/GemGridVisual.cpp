@@ -1,0 +1,113 @@
+#include "visual/GemGridVisual.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "visual/ExplotionVisual.h"
+
+namespace Corvane {
+
+bool GemGridVisual::frozen = false;
+
+namespace {
+bool Near(Engine::Vector3 a, Engine::Vector3 b) {
+    return std::fabs(a.x - b.x) < GemGridVisual::distanceMoveMin && std::fabs(a.y - b.y) < GemGridVisual::distanceMoveMin;
+}
+}  // namespace
+
+GemGridVisual* GemGridVisual::CreateGemGridVisual(const ObjectTemplate& gemTemplate, std::shared_ptr<GemGrid> gemGrid,
+                                                  Engine::Transform* parent, Engine::Vector3 startOffset) {
+    if (!gemTemplate) {
+        Engine::Log::Error("GemGridVisual: no gem template");
+        return nullptr;
+    }
+    Engine::GameObject* object = gemTemplate(parent);
+    auto* visual = object ? object->GetComponent<GemGridVisual>() : nullptr;
+    if (!visual) {
+        Engine::Log::Error("GemGridVisual: the gem template has no GemGridVisual");
+        if (object) Engine::Destroy(object);
+        return nullptr;
+    }
+    object->transform.SetPosition(gemGrid->GetWorldPosition() + startOffset);
+    visual->SetGemGrid(std::move(gemGrid));
+    return visual;
+}
+
+void GemGridVisual::SetGemGrid(std::shared_ptr<GemGrid> value) {
+    gemGrid = std::move(value);
+    gridKeepAlive_ = gemGrid ? gemGrid->grid.lock() : nullptr;
+    SetGem(gemGrid ? gemGrid->GetGem() : nullptr);
+}
+
+void GemGridVisual::SetGem(const GemSO* /*gemSO*/) {}
+
+const VisualAnimSO* GemGridVisual::GetVisualAnimSO() const {
+    return gemGrid && gemGrid->IsExchange() ? exchangeVisualAnimSO : moveVisualAnimSO;
+}
+
+void GemGridVisual::SetDestorying(bool animation) {
+    destorying_ = true;
+    Engine::Destroy(gameObject(), destoryTimeMax);
+    if (animation) OnDestoryAnim.Raise();
+}
+
+void GemGridVisual::OnEnable() {
+    destoryAnimSubscription_ = OnDestoryAnim.Subscribe([this] { SpawnExplotion(); });
+}
+
+void GemGridVisual::OnDisable() { destoryAnimSubscription_.Reset(); }
+
+void GemGridVisual::SpawnExplotion() {
+    if (!explotionTemplate || !gemGrid) return;
+    Engine::GameObject* object = explotionTemplate(nullptr);
+    if (!object) return;
+    object->transform.SetPosition(gemGrid->GetWorldPosition());
+    if (auto* burst = object->GetComponent<ExplotionVisual>(); burst && gemGrid->GetGem())
+        burst->SetColor(gemGrid->GetGem()->explotionColor);
+}
+
+void GemGridVisual::Update() {
+    if (!gemGrid) {
+        Engine::Log::Error(gameObject()->name + " not set up gem grid");
+        return;
+    }
+    HandleFrozenAnimationSpeed();
+    HandleMove();
+    HandleOverflow();
+}
+
+void GemGridVisual::HandleFrozenAnimationSpeed() {}
+
+void GemGridVisual::HandleOverflow() {}
+
+void GemGridVisual::HandleMove() {
+    const VisualAnimSO* curve = GetVisualAnimSO();
+    const Engine::Vector3 target = gemGrid->GetWorldPosition();
+    Engine::Transform& t = transform();
+    if (!isMoving) {
+        if (Near(t.position(), target)) return;
+        moveStartPosition = t.position();
+        moveTargetPosition = target;
+        moveTimer = 0;
+        isMoving = true;
+        return;
+    }
+    if (!Near(moveTargetPosition, target)) {
+        moveStartPosition = t.position();
+        moveTargetPosition = target;
+    }
+    moveTimer += Engine::Time::deltaTime * GetFrozenMultiplier();
+    const float duration = curve && curve->animationTime > 0 ? curve->animationTime : 0;
+    const float progress = duration > 0 ? std::clamp(moveTimer / duration, 0.f, 1.f) : 1.f;
+    const float remaining = curve ? curve->animationCurve.Evaluate(progress) : 1 - progress;
+    const float f = std::clamp(1 - remaining, 0.f, 1.f);
+    t.SetPosition(moveStartPosition + (moveTargetPosition - moveStartPosition) * f);
+    if (progress >= 1) {
+        isMoving = false;
+        t.SetPosition(target);
+    }
+}
+
+}  // namespace Corvane

@@ -1,0 +1,68 @@
+#pragma once
+#include <memory>
+
+#include "board/GemGrid.h"
+#include "board/GemSO.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "visual/VisualAnimSO.h"
+
+namespace Corvane {
+
+// The picture of one gem. Each frame it glides toward its gem's cell along a movement curve,
+// so falls, merges and swaps need no call from the board.
+class GemGridVisual : public Engine::Component {
+public:
+    // Frozen time is running: every gem visual moves and animates at a third of its speed.
+    static bool frozen;
+
+    // Raised when the visual is removed with animation (spawns the burst).
+    Engine::Event<> OnDestoryAnim;
+
+    ObjectTemplate explotionTemplate;
+    bool checkOverflow = false;
+    const VisualAnimSO* moveVisualAnimSO = nullptr;
+    const VisualAnimSO* exchangeVisualAnimSO = nullptr;
+    static constexpr float frozenMultiplayer = 3;
+    static constexpr float destoryTimeMax = 0.4f;
+    static constexpr float distanceMoveMin = 0.1f;
+    float moveTimer = 0;
+    Engine::Vector3 moveTargetPosition;
+    Engine::Vector3 moveStartPosition;
+    bool isMoving = false;
+    std::shared_ptr<GemGrid> gemGrid;
+
+    // Clones `gemTemplate` under `parent`, placed at the gem's cell plus `startOffset`.
+    static GemGridVisual* CreateGemGridVisual(const ObjectTemplate& gemTemplate, std::shared_ptr<GemGrid> gemGrid,
+                                              Engine::Transform* parent, Engine::Vector3 startOffset);
+
+    void SetGemGrid(std::shared_ptr<GemGrid> value);
+    // Shows the kind's sprite, or none for no kind.
+    void SetGem(const GemSO* gemSO);
+    // Plays the removal and destroys the object destoryTimeMax later; with animation also bursts.
+    void SetDestorying(bool animation);
+    // Entrance effect of inserted gems; none for now.
+    void ApplyInsertAnimation() {}
+    const VisualAnimSO* GetVisualAnimSO() const;
+    float GetFrozenMultiplier() const { return frozen ? 1 / frozenMultiplayer : 1; }
+
+    void HandleFrozenAnimationSpeed();
+    void HandleOverflow();
+    void HandleMove();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    bool IsDestorying() const { return destorying_; }
+
+private:
+    void SpawnExplotion();
+
+    Engine::Subscription destoryAnimSubscription_;
+    // The gem's grid, kept alive while this visual may still read the gem's position.
+    std::shared_ptr<GemGridSystem> gridKeepAlive_;
+    bool destorying_ = false;
+};
+
+}  // namespace Corvane

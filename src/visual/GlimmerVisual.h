@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+
+#include "board/GemGrid.h"
+#include "board/GemSO.h"
+#include "platform/GameObject.h"
+
+namespace Corvane {
+
+class GemGridVisual;
+
+// The visual layer of one board: maps each gem record to its visual, builds a new board's
+// visuals row by row and removes or replaces visuals when the board says so.
+class GlimmerVisual : public Engine::Component {
+public:
+    ObjectTemplate gemTemplate;
+    float gemStartXOffset = 0;      // horizontal spread of the fly-in per column from the middle
+    float gemGridStartYOffset = 0;  // vertical distance the gems fly in from
+    static constexpr float createGemGridVisualRowTimeInterval = 0.1f;
+    std::unordered_map<const GemGrid*, GemGridVisual*> gemGridVisualMap;
+
+    // Every mapped visual plays its removal without a burst; the map ends empty.
+    void ResetVisualMap();
+    // Clears the layer, then builds `grid`'s visuals bottom row first, one row per interval.
+    void CreateGemGridVisualAsync(std::shared_ptr<GemGridSystem> grid);
+    // Destroys every child at once, also visuals still playing a removal.
+    void Clear();
+    void RemoveGemGrid(const std::shared_ptr<GemGrid>& gemGrid, bool animation);
+    // Swaps the old record's visual for one of the new record, placed on the cell without a burst.
+    void ChangeGemGrid(const std::shared_ptr<GemGrid>& oldGemGrid, const std::shared_ptr<GemGrid>& newGemGrid);
+    GemGridVisual* InsertGemGrid(const std::shared_ptr<GemGrid>& gemGrid, Engine::Vector3 startOffset);
+
+    GemGridVisual* GetGemGridVisual(const GemGrid* gemGrid) const;
+    void SetGemGridVisual(const GemGrid* gemGrid, GemGridVisual* visual);
+    const ObjectTemplate& GetGemVisualTemplate(const GemSO* gemSO) const;
+
+    // True while a build-up is still adding rows.
+    bool IsBuilding() const { return building_; }
+
+private:
+    Engine::Routine BuildGemGridVisuals(std::shared_ptr<GemGridSystem> grid);
+    void StopBuildUp();
+
+    Engine::RoutineHandle buildRoutine_;
+    bool building_ = false;
+};
+
+}  // namespace Corvane

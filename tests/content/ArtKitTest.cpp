@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "content/ArtKit.h"
+#include "platform/ImageIO.h"
+#include "platform/Log.h"
+#include "support/WorldFixture.h"
+
+using Corvane::ArtKit;
+
+namespace {
+
+class ArtKitTest : public Testing::WorldFixture {};
+
+uint8_t AlphaAt(const Engine::Image& img, int x, int y) { return img.At(x, y) & 0xFF; }
+
+std::vector<bool> Mask(const Engine::Image& img) {
+    std::vector<bool> m(img.pixels.size());
+    for (size_t i = 0; i < m.size(); ++i) m[i] = (img.pixels[i] & 0xFF) >= 128;
+    return m;
+}
+
+TEST_F(ArtKitTest, EveryListedNameIsDrawnAndNothingElse) {
+    std::set<std::string> listed(ArtKit::kSpriteNames.begin(), ArtKit::kSpriteNames.end());
+    EXPECT_EQ(listed.size(), ArtKit::kSpriteNames.size()) << "a name is listed twice";
+    std::set<std::string> drawn(ArtKit::Names().begin(), ArtKit::Names().end());
+    EXPECT_EQ(drawn.size(), ArtKit::Names().size()) << "a name is drawn twice";
+    EXPECT_EQ(listed, drawn);
+    for (auto* kind : ArtKit::kGemKinds) {
+        EXPECT_TRUE(ArtKit::Has(std::string("gem_") + kind)) << kind;
+        EXPECT_TRUE(ArtKit::Has(std::string("gem_flash_") + kind)) << kind;
+    }
+    for (auto* colour : ArtKit::kButtonColours)
+        for (auto* form : {"button_", "button_round_"})
+            for (auto* state : {"", "_pressed"})
+                EXPECT_TRUE(ArtKit::Has(std::string(form) + colour + state)) << form << colour << state;
+}
+
+TEST_F(ArtKitTest, EverySpriteHasPixelsASizeAndTransparentCorners) {
+    // Only these fill their whole picture.
+    const std::set<std::string> fullBleed = {"white", "background"};
+    Engine::Log::Capture log;
+    for (const std::string& name : ArtKit::Names()) {
+        SCOPED_TRACE(name);
+        Engine::SpriteRef s = ArtKit::Get(name);
+        ASSERT_TRUE(s && s->image);
+        EXPECT_EQ(s->name, name);
+        const Engine::Image& img = *s->image;
+        ASSERT_GT(img.width, 0);
+        ASSERT_EQ(img.pixels.size(), static_cast<size_t>(img.width) * img.height);
+        EXPECT_GT(s->worldSize.x, 0);
+        EXPECT_GT(s->worldSize.y, 0);
+        int opaque = 0;
+        for (uint32_t p : img.pixels) opaque += (p & 0xFF) > 64;
+        EXPECT_GT(opaque, static_cast<int>(img.pixels.size() / 50)) << "almost nothing drawn";
+        if (fullBleed.count(name)) continue;
+        for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}, {img.width - 1, img.height - 1}})
+            EXPECT_EQ(AlphaAt(img, x, y), 0) << "corner " << x << "," << y;
+    }
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(ArtKitTest, GemKindsDifferInOutlineNotOnlyInColour) {
+    std::vector<std::vector<bool>> masks;
+    for (auto* kind : ArtKit::kGemKinds) masks.push_back(Mask(*ArtKit::Get(std::string("gem_") + kind)->image));
+    for (size_t a = 0; a < masks.size(); ++a) {
+        for (size_t b = a + 1; b < masks.size(); ++b) {
+            int both = 0, either = 0;
+            for (size_t i = 0; i < masks[a].size(); ++i) {
+                both += masks[a][i] && masks[b][i];
+                either += masks[a][i] || masks[b][i];
+            }
+            EXPECT_LT(static_cast<float>(both) / either, 0.85f)
+                << ArtKit::kGemKinds[a] << " and " << ArtKit::kGemKinds[b] << " look alike";
+        }
+    }
+}
+
+TEST_F(ArtKitTest, NineSliceBordersLeaveAMiddle) {
+    int sliced = 0;
+    for (const std::string& name : ArtKit::Names()) {
+        auto s = ArtKit::Get(name);
+        float l = s->border[0], b = s->border[1], r = s->border[2], t = s->border[3];
+        if (l + b + r + t == 0) continue;
+        ++sliced;
+        EXPECT_LT(l + r, s->image->width) << name;
+        EXPECT_LT(b + t, s->image->height) << name;
+    }
+    EXPECT_GE(sliced, 10);  // buttons, panels, bars
+}
+
+TEST_F(ArtKitTest, TintableSpritesAreColourless) {
+    for (auto* name : {"block_cell", "block_line", "block_glow", "particle_dot", "particle_star", "particle_snow",
+                       "white", "icon_pause", "icon_home", "icon_sound_on"}) {
+        SCOPED_TRACE(name);
+        for (uint32_t p : ArtKit::Get(name)->image->pixels) {
+            if ((p & 0xFF) == 0) continue;
+            int r = p >> 24, g = (p >> 16) & 0xFF, b = (p >> 8) & 0xFF;
+            ASSERT_LE(std::abs(r - g) + std::abs(g - b), 40) << std::hex << p;
+        }
+    }
+}
+
+TEST_F(ArtKitTest, UnknownNameGivesAVisibleStandInAndOneError) {
+    Engine::Log::Capture log;
+    auto a = ArtKit::Get("gem_tartan");
+    auto b = ArtKit::Get("gem_tartan");
+    ASSERT_TRUE(a && a->image);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a->image->width, 0);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("gem_tartan"), std::string::npos);
+    EXPECT_FALSE(ArtKit::Has("gem_tartan"));
+}
+
+TEST_F(ArtKitTest, ContactSheetIsWrittenAsPng) {
+    Engine::Image sheet = ArtKit::ContactSheet();
+    std::filesystem::create_directories(dataDir);
+    auto path = (dataDir / "artkit.png").string();
+    ASSERT_TRUE(Engine::SavePng(sheet, path));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    // GLIMMER_ARTKIT_SHEET=/tmp/artkit.png keeps a copy to look at.
+    if (const char* copy = std::getenv("GLIMMER_ARTKIT_SHEET")) Engine::SavePng(sheet, copy);
+}
+
+TEST_F(ArtKitTest, SavePngReportsAnUnwritablePath) {
+    Engine::Log::Capture log;
+    Engine::Image img(4, 4, 0xFFFFFFFFu);
+    EXPECT_FALSE(Engine::SavePng(img, (dataDir / "no-such-folder" / "x.png").string()));
+    EXPECT_FALSE(Engine::SavePng(Engine::Image{}, (dataDir / "empty.png").string()));
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_NE(log.Errors()[0].find("no-such-folder"), std::string::npos);
+}
+
+}  // namespace

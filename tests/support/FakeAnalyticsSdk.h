@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/AnalyticsSdk.h"
+
+namespace Testing {
+
+// A scripted analytics SDK: the readiness check completes when the test says so, and every
+// logged event is kept.
+class FakeAnalyticsSdk : public Engine::AnalyticsSdk {
+public:
+    struct LoggedEvent {
+        std::string name;
+        std::vector<Engine::AnalyticsParameter> parameters;
+    };
+
+    void CheckAndFixDependenciesAsync(std::function<void(Engine::DependencyStatus)> done) override {
+        ++checkCount;
+        if (throwOnCheck) throw std::runtime_error("dependency service missing");
+        pendingCheck = std::move(done);
+    }
+    void SetAnalyticsCollectionEnabled(bool enabled) override { collectionEnabled = enabled; }
+    void LogEvent(const std::string& name, const std::vector<Engine::AnalyticsParameter>& parameters) override {
+        events.push_back({name, parameters});
+    }
+
+    // Finishes the running readiness check with `status` (as the SDK's worker would).
+    void CompleteCheck(Engine::DependencyStatus status) {
+        auto done = std::move(pendingCheck);
+        pendingCheck = nullptr;
+        if (done) done(status);
+    }
+
+    bool throwOnCheck = false;
+    int checkCount = 0;
+    bool collectionEnabled = false;
+    std::function<void(Engine::DependencyStatus)> pendingCheck;
+    std::vector<LoggedEvent> events;
+};
+
+}  // namespace Testing
