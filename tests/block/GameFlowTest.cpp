@@ -74,13 +74,14 @@ TEST_F(GameFlowTest, DragShowsThePreviewWhereTheDropPlacesThePiece) {
     EXPECT_EQ(preview, (std::vector<Corvane::GridIndex>{{2, 3}, {2, 4}, {3, 3}, {3, 4}}));
     EXPECT_FLOAT_EQ(board->GetGridBlock(2, 3)->ShownColor().a, 0.5f);
 
+    Engine::Color colour = square->GetBlockColor();
     Touch(TouchPhase::Ended, {});
-    Step();
+    Step();  // the placed piece is gone after this frame
     EXPECT_TRUE(board->selectedGridIndices.empty());
     EXPECT_EQ(manager->Step, 1);
     for (auto [r, c] : preview) EXPECT_EQ(board->GetGridValue(r, c), 1);
     EXPECT_EQ(board->FilledCount(), 4);
-    EXPECT_EQ(board->GetColor(2, 3), square->GetBlockColor());
+    EXPECT_EQ(board->GetColor(2, 3), colour);
     EXPECT_EQ(manager->CurrentBlocks().size(), 2u);
     EXPECT_EQ(input->DraggingBlock, nullptr);
     EXPECT_EQ(manager->Score(), 0);  // placing alone scores nothing
