@@ -1,4 +1,5 @@
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -6,10 +7,15 @@
 #include "app/Services.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/StateDump.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
+#include "platform/Window.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 
@@ -17,7 +23,14 @@ namespace Corvane {
 
 namespace {
 constexpr float kFixedStep = 1.f / 60.f;
+
+bool WriteState(const std::string& path) {
+    std::ofstream out(path);
+    if (!out) return false;
+    out << Engine::CollectState().dump(2) << '\n';
+    return static_cast<bool>(out);
 }
+}  // namespace
 
 int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     using namespace Engine;
@@ -25,6 +38,16 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     PreferenceStore::Open(Application::persistentDataPath());
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(std::random_device{}()));
+
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(options.inputScript, error);
+        if (!script) {
+            std::cerr << error << '\n';
+            return 2;
+        }
+    }
 
     InstallServices(options);
     World& world = World::Instance();
@@ -35,7 +58,28 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
         std::cerr << '\n';
         return 2;
     }
-    world.hooks.pollInput = [] { Input::BeginFrame(); };
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Renderer> offscreen;
+    std::string error;
+    if (options.headless) {
+        offscreen = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
+    } else {
+        window = Window::Open(options.windowWidth, options.windowHeight, error);
+    }
+    Renderer* renderer = window ? &window->renderer() : offscreen.get();
+    if (!renderer) {
+        std::cerr << "Cannot draw: " << error << (options.headless ? "" : " (try --headless --frames N)") << '\n';
+        return 1;
+    }
+
+    world.hooks.pollInput = [&] {
+        Input::BeginFrame();
+        if (window) window->PollEvents();
+        if (script) script->Apply(Time::frameCount);
+        EventSystem::Process();
+    };
+    world.hooks.render = [&] { renderer->Render(); };
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
 
@@ -45,16 +89,33 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
         world.Step(kFixedStep);
         if (options.headless && frame == 0) SettleServices();
         if (!options.headless) {
-            // Real-time pacing until the window backend drives the frame.
             frameStart += std::chrono::microseconds(16667);
+            auto now = std::chrono::steady_clock::now();
+            if (frameStart < now - std::chrono::milliseconds(100)) frameStart = now;  // don't race to catch up
             std::this_thread::sleep_until(frameStart);
         }
+    }
+
+    int code = 0;
+    if (!options.screenshot.empty()) {
+        if (window) renderer->Render(false);  // the shown frame's buffer is gone after presenting
+        if (!renderer->SavePNG(options.screenshot, error)) {
+            std::cerr << error << '\n';
+            code = 1;
+        }
+    }
+    if (!options.stateFile.empty() && !WriteState(options.stateFile)) {
+        std::cerr << "state dump '" << options.stateFile << "' could not be written\n";
+        code = 1;
     }
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
     World::Reset();
     RemoveServices();
-    return 0;
+    EventSystem::Reset();
+    window.reset();
+    offscreen.reset();
+    return code;
 }
 
 }  // namespace Corvane

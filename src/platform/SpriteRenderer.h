@@ -1,18 +1,51 @@
 #pragma once
-// Draws a sprite centred on its object: `size` world units at scale 1, tinted by `color`.
-//   auto* r = obj->AddComponent<Engine::SpriteRenderer>(); r->sprite = s; r->color = c;
+#include <string>
+
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/RichText.h"
 #include "platform/Sprite.h"
 
 namespace Engine {
 
+// Draws a sprite in the world, centred on its transform, scaled and rotated with it.
+//
+// Usage:  auto* r = obj->AddComponent<SpriteRenderer>();
+//         r->sprite = gemSprite; r->color = {1, 1, 1, 0.5f}; r->sortingOrder = 2;
+// Drawing order, back to front: sortingOrder ascending, then z descending (nearer the camera,
+// which looks down +z, is drawn later), then creation order. With no sprite a plain rectangle is
+// drawn in `color`, which keeps placeholders visible.
 class SpriteRenderer : public Component {
 public:
     SpriteRef sprite;
     Color color = Color::White();
-    Vector2 size{0, 0};  // (0, 0): the sprite's own world size
-    int sortingOrder = 0;  // higher draws on top
+    // Size in world units at scale 1; (0, 0) takes the sprite's own worldSize.
+    Vector2 size{0, 0};
+    int sortingOrder = 0;
+    bool flipX = false;
+    bool flipY = false;
+
+    // Size actually drawn at scale 1.
+    Vector2 DrawSize() const;
+    // World-space box of the drawn sprite (ignores rotation).
+    Rect bounds() const;
+};
+
+// A text label in the world (for example a floating score), centred on its transform.
+//
+// Usage:  auto* t = obj->AddComponent<TextMesh>(); t->text = "+25"; t->fontSize = 0.5f;
+// fontSize is the em size in world units. The colour tags of ParseColorTags are drawn.
+class TextMesh : public Component {
+public:
+    std::string text;
+    float fontSize = 0.5f;
+    Color color = Color::White();
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    FontStyle fontStyle = FontStyle::Bold;
+    bool richText = true;
+    int sortingOrder = 10;
+    // Soft dark edge behind the glyphs so the label reads on any background.
+    bool outline = true;
 };
 
 }  // namespace Engine

@@ -1,0 +1,77 @@
+#pragma once
+// SDL side of the renderer; included only by the platform's backend files.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Renderer.h"
+#include "platform/RichText.h"
+#include "platform/UILayout.h"
+
+namespace Engine {
+
+class Canvas;
+namespace UI {
+class Image;
+class Text;
+}  // namespace UI
+
+struct Renderer::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target, owned
+    SDL_Window* window = nullptr;    // not owned
+    int width = 0, height = 0;
+    int64_t frame = 0;
+
+    struct TextureEntry {
+        std::weak_ptr<const Engine::Image> image;
+        uint64_t version = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    std::unordered_map<const Engine::Image*, TextureEntry> textures;
+    SDL_Texture* white = nullptr;  // 1 x 1, for plain boxes
+
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextEntry> texts;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    std::vector<unsigned char> fontData[2];
+    bool fontsMissingWarned = false;
+    SDL_Texture* post = nullptr;  // full-screen streaming texture for the colour adjustment
+    int postW = 0, postH = 0;
+
+    ~Impl();
+    bool Init(std::string* error);
+    void RefreshSize();
+    void Render();
+
+    SDL_Texture* TextureFor(const Sprite& sprite);
+    TTF_Font* Font(int pixelSize, bool bold);
+    const TextEntry* TextTexture(TTF_Font* font, int pixelSize, bool bold, const std::string& text);
+
+    // A box in SDL pixels (y down) with a centre rotation in degrees (clockwise on screen).
+    void DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip);
+    void DrawSliced(const Sprite& sprite, Color color, SDL_FRect dst, float unitsToPixels);
+    void DrawFilled(const Sprite* sprite, Color color, SDL_FRect dst, int method, int origin, float amount);
+    // Lays out and draws a label into `box` (SDL pixels). `scale` stretches glyphs drawn at `pixelSize`.
+    void DrawText(const std::string& text, bool rich, Color color, float pixelSize, bool bold, TextAnchor anchor,
+                  SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow);
+
+    void DrawWorld();
+    void DrawCanvas(Canvas& canvas);
+    void DrawUITree(GameObject& object, const UIFrame& frame, float canvasScale);
+    void DrawImage(UI::Image& image, const UIFrame& frame, float canvasScale);
+    void DrawUIText(UI::Text& text, const UIFrame& frame, float canvasScale);
+    void ApplyColorAdjustment(float saturation);
+    void EvictTexts();
+};
+
+}  // namespace Engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Renderer.h"
+
+namespace Engine {
+
+// The desktop window: portrait, resizable, high-DPI aware, sized to fit the desktop.
+// PollEvents feeds Input (mouse, touch, keys) and handles the application's own events:
+// closing sends OnApplicationPause(true) to every component and requests quit; losing focus or
+// minimising sends OnApplicationPause(true), coming back false; F11 toggles fullscreen.
+//
+// Usage:  auto win = Window::Open(375, 812, error);
+//         hooks.pollInput = [&] { Input::BeginFrame(); win->PollEvents(); EventSystem::Process(); };
+//         hooks.render = [&] { win->renderer().Render(); };
+class Window {
+public:
+    // `designWidth` x `designHeight` is scaled to fit the usable desktop area.
+    static std::unique_ptr<Window> Open(int designWidth, int designHeight, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void PollEvents();
+    Renderer& renderer() { return *renderer_; }
+    void ToggleFullscreen();
+
+private:
+    Window() = default;
+    struct Sdl;
+    std::unique_ptr<Sdl> sdl_;
+    std::unique_ptr<Renderer> renderer_;
+    bool paused_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+#include "services/UserInput.h"
+
+#include <cstdio>
+
+#include "platform/Application.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+
+namespace Corvane {
+
+const char* const PlayerInputActions::DEFINITION = R"({
+  "maps": [
+    {
+      "name": "Player",
+      "actions": [
+        { "name": "Tap", "type": "Button", "bindings": ["<Touchscreen>/press"] },
+        { "name": "Touch", "type": "Value", "expectedControlType": "Vector2", "bindings": ["<Pointer>/position"] }
+      ]
+    }
+  ]
+})";
+
+std::string FrameInputValue::ToString() const {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s (%.2f, %.2f)", wasPressedThisFrame ? "True" : "False", MouseWordPosition.x,
+                  MouseWordPosition.y);
+    return buf;
+}
+
+PlayerInputActions::PlayerInputActions(const std::string& definition) {
+    asset_ = Engine::InputActionAsset::FromJson(definition);
+    Engine::InputActionMap* map = asset_->FindActionMap("Player", true);
+    player_.Tap = map->FindAction("Tap", true);
+    player_.Touch = map->FindAction("Touch", true);
+    actions_ = asset_->Actions();
+}
+
+void PlayerInputActions::Enable() {
+    if (asset_) asset_->Enable();
+}
+void PlayerInputActions::Disable() {
+    if (asset_) asset_->Disable();
+}
+void PlayerInputActions::Dispose() {
+    asset_.reset();
+    actions_.clear();
+    player_ = {};
+}
+
+namespace {
+Engine::Vector2 ToWorld(Engine::Vector3 screen) {
+    Engine::Camera* cam = Engine::Camera::main();
+    return cam ? cam->ScreenToWorldPoint(screen).xy() : screen.xy();
+}
+}  // namespace
+
+FrameInputValue UserInput::GatherInput() const {
+    FrameInputValue v;
+    Engine::Vector2 screen = _touch->ReadValueVector2();
+    v.MouseWordPosition = ToWorld({screen.x, screen.y, 0});
+    v.wasPressedThisFrame = _tap->WasPressedThisFrame();
+    return v;
+}
+
+FrameInputValue UserInput::GatherTouchEditor() const {
+    FrameInputValue v;
+    v.wasPressedThisFrame = Engine::Input::GetMouseButtonDown(0);
+    v.MouseWordPosition = ToWorld(Engine::Input::mousePosition());
+    return v;
+}
+
+void UserInput::Awake() {
+    _playerActions = std::make_unique<PlayerInputActions>();
+    _tap = _playerActions->Player().Tap;
+    _touch = _playerActions->Player().Touch;
+}
+
+void UserInput::OnEnable() { _playerActions->Enable(); }
+void UserInput::OnDisable() { _playerActions->Disable(); }
+
+void UserInput::Update() {
+    // The desktop has no touchscreen binding that fires: its left click is the tap.
+    frameInput_ = Engine::Application::isMobilePlatform ? GatherInput() : GatherTouchEditor();
+}
+
+}  // namespace Corvane

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "platform/Camera.h"
+#include "platform/Renderer.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
+#include "support/PresentationFixture.h"
+
+using namespace Engine;
+
+namespace {
+
+uint8_t R(uint32_t p) { return p >> 24; }
+uint8_t G(uint32_t p) { return (p >> 16) & 0xFF; }
+uint8_t B(uint32_t p) { return (p >> 8) & 0xFF; }
+
+class RendererTest : public Testing::PresentationFixture {
+protected:
+    std::unique_ptr<Renderer> renderer;
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        std::string error;
+        renderer = Renderer::CreateHeadless(200, 100, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        auto* cam = GameObject::Create("Main Camera");
+        cam->AddComponent<Camera>()->orthographicSize = 5;  // 10 pixels per unit
+        cam->GetComponent<Camera>()->backgroundColor = Color::Black();
+    }
+    void TearDown() override {
+        renderer.reset();
+        PresentationFixture::TearDown();
+    }
+    SpriteRenderer* Box(Vector3 at, Color c, int order) {
+        auto* o = GameObject::Create("Box");
+        o->transform.localPosition = at;
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->color = c;
+        r->size = {2, 2};
+        r->sortingOrder = order;
+        return r;
+    }
+    uint32_t PixelAt(int x, int y) {
+        Image img = renderer->Capture();
+        return img.At(x, y);
+    }
+    GameObject* Label(const std::string& text) {
+        auto* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>()->referenceResolution = {200, 100};
+        auto* o = GameObject::Create("Label", &canvas->transform);
+        o->AddComponent<RectTransform>()->Stretch();
+        auto* t = o->AddComponent<UI::Text>();
+        t->text = text;
+        t->fontSize = 40;
+        t->alignment = TextAnchor::MiddleCenter;
+        return canvas;
+    }
+};
+
+TEST_F(RendererTest, SpritesDrawBackToFrontBySortingOrderThenDepth) {
+    Box({0, 0, 0}, Color::Hex(0xFF0000), 1);
+    Box({0.5f, 0, 0}, Color::Hex(0x00FF00), 0);  // lower order: beneath the red one
+    Box({-0.5f, 0, 0}, Color::Hex(0x0000FF), 1);
+    Box({-0.5f, 0, -1}, Color::Hex(0xFFFFFF), 1);  // same order, nearer the camera: on top
+    renderer->Render();
+    EXPECT_EQ(R(PixelAt(100, 50)), 255);
+    EXPECT_EQ(G(PixelAt(100, 50)), 255);  // white wins the centre
+    uint32_t right = PixelAt(108, 50);     // only red and green reach here; red is above
+    EXPECT_EQ(R(right), 255);
+    EXPECT_EQ(G(right), 0);
+    EXPECT_EQ(G(PixelAt(113, 50)), 255);  // green's own edge
+    EXPECT_EQ(R(PixelAt(5, 5)), 0);       // background
+}
+
+TEST_F(RendererTest, SpriteAlphaBlendsOverWhatIsBeneath) {
+    Box({0, 0, 0}, Color::Hex(0xFFFFFF), 0);
+    Box({0, 0, 0}, Color{0, 0, 0, 0.5f}, 1);
+    renderer->Render();
+    EXPECT_NEAR(R(PixelAt(100, 50)), 128, 2);
+}
+
+TEST_F(RendererTest, TaggedRunsDrawInTheirColourWithoutTheTagText) {
+    if (!renderer->HasFonts()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    auto draw = [&](const std::string& text, Color color, bool rich = true) {
+        GameObject* c = Label(text);
+        auto* label = c->transform.GetChild(0)->gameObject()->GetComponent<UI::Text>();
+        label->color = color;
+        label->richText = rich;
+        renderer->Render();
+        Image img = renderer->Capture();
+        Destroy(c);
+        Step();
+        return img;
+    };
+    Image tagged = draw("<color=#FF0000>AB</color>", Color::White());
+    Image plainRed = draw("AB", Color::Hex(0xFF0000));
+    EXPECT_EQ(tagged.pixels, plainRed.pixels);
+    int reddish = 0;
+    for (uint32_t p : tagged.pixels) reddish += R(p) > 128 && G(p) < 40 ? 1 : 0;
+    EXPECT_GT(reddish, 50);
+
+    Image unclosed = draw("<color=#FF0000>AB", Color::White());
+    Image literal = draw("<color=#FF0000>AB", Color::White(), false);
+    EXPECT_EQ(unclosed.pixels, literal.pixels);
+    Image rich = draw("x<color #00FF00>y</color>", Color::White());
+    int green = 0, white = 0;
+    for (uint32_t p : rich.pixels) {
+        green += G(p) > 128 && R(p) < 40 ? 1 : 0;
+        white += R(p) > 200 && G(p) > 200 && B(p) > 200 ? 1 : 0;
+    }
+    EXPECT_GT(green, 20);
+    EXPECT_GT(white, 20);
+}
+
+TEST_F(RendererTest, FullSaturationCutMakesTheFrameGrey) {
+    Box({0, 0, 0}, Color::Hex(0xE04020), 0);
+    auto* fx = GameObject::Create("Volume")->AddComponent<ColorAdjustments>();
+    renderer->Render();
+    uint32_t before = PixelAt(100, 50);
+    EXPECT_GT(R(before), G(before) + 100);
+    fx->saturation = -100;
+    renderer->Render();
+    uint32_t grey = PixelAt(100, 50);
+    EXPECT_NEAR(R(grey), G(grey), 1);
+    EXPECT_NEAR(G(grey), B(grey), 1);
+}
+
+TEST_F(RendererTest, FilledImageDrawsOnlyItsShare) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>()->referenceResolution = {200, 100};
+    auto* o = GameObject::Create("Bar", &canvas->transform);
+    o->AddComponent<RectTransform>()->Stretch();
+    auto* img = o->AddComponent<UI::Image>();
+    img->type = UI::Image::Type::Filled;
+    img->fillAmount = 0.25f;
+    renderer->Render();
+    EXPECT_EQ(R(PixelAt(10, 50)), 255);
+    EXPECT_EQ(R(PixelAt(60, 50)), 0);
+}
+
+TEST_F(RendererTest, ScreenshotIsAPngOfTheTargetSize) {
+    Box({0, 0, 0}, Color::Hex(0xFF0000), 0);
+    renderer->Render();
+    std::string error;
+    auto path = (dataDir / "shot.png").string();
+    std::filesystem::create_directories(dataDir);
+    ASSERT_TRUE(renderer->SavePNG(path, error)) << error;
+    EXPECT_GT(std::filesystem::file_size(path), 100u);
+    EXPECT_FALSE(renderer->SavePNG((dataDir / "missing" / "dir" / "x.png").string(), error));
+    EXPECT_NE(error.find("x.png"), std::string::npos);
+}
+
+}  // namespace

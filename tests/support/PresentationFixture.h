@@ -1,0 +1,70 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/UI.h"
+#include "support/WorldFixture.h"
+
+namespace Testing {
+
+// WorldFixture plus a 375 x 812 screen, the UI event routing in the frame, and pointer helpers.
+// Pointer helpers take screen pixels (origin bottom-left) and act on the next Step().
+class PresentationFixture : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        Engine::Screen::Reset();
+        Engine::EventSystem::Reset();
+        world().hooks.pollInput = [this] {
+            Engine::Input::BeginFrame();
+            for (auto& f : pending_) f();
+            pending_.clear();
+            Engine::EventSystem::Process();
+        };
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        Engine::EventSystem::Reset();
+        Engine::Input::Reset();
+        Engine::Screen::Reset();
+    }
+
+    // Queues input for the next frame.
+    void Queue(std::function<void()> f) { pending_.push_back(std::move(f)); }
+    void MouseDown(Engine::Vector2 p) {
+        Queue([p] {
+            Engine::Input::SetMousePosition(p);
+            Engine::Input::PressMouseButton(0);
+        });
+    }
+    void MouseUp(Engine::Vector2 p) {
+        Queue([p] {
+            Engine::Input::SetMousePosition(p);
+            Engine::Input::ReleaseMouseButton(0);
+        });
+    }
+    // Press in one frame, release in the next.
+    void Click(Engine::Vector2 p) {
+        MouseDown(p);
+        Step();
+        MouseUp(p);
+        Step();
+    }
+    // Clicks the centre of the named object's rectangle.
+    void ClickObject(const std::string& name) {
+        Engine::GameObject* o = world().Find(name);
+        ASSERT_NE(o, nullptr) << name;
+        auto* rt = o->GetComponent<Engine::RectTransform>();
+        ASSERT_NE(rt, nullptr) << name;
+        Engine::Rect r = rt->ScreenRect();
+        Click({r.x + r.width / 2, r.y + r.height / 2});
+    }
+
+private:
+    std::vector<std::function<void()>> pending_;
+};
+
+}  // namespace Testing
