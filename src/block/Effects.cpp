@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 
@@ -56,6 +57,7 @@ void EffectController::OnDestroy() { animSubscription_.Reset(); }
 void EffectController::SetColor(Engine::Color colour) {
     if (Background) Background->color = colour;
     if (BlurBackground) BlurBackground->color = colour;
+    if (Particles) Particles->startColor = colour;
 }
 
 void EffectController::SetEffectRotation(Engine::Vector3 angles) {
@@ -66,6 +68,7 @@ void EffectController::SetEffectRotation(Engine::Vector3 angles) {
 
 void EffectController::PlayAnim() {
     if (effect) effect->SetActive(true);
+    if (Particles) Particles->Play();
 }
 
 void EffectController::OnAnimEvent(const std::string& action) {

@@ -11,6 +11,7 @@
 
 namespace Engine {
 class SpriteRenderer;
+class ParticleSystem;
 }
 
 namespace Corvane {
@@ -51,6 +52,7 @@ public:
     AnimationEndCallback* callback = nullptr;
     Engine::SpriteRenderer* Background = nullptr;
     Engine::SpriteRenderer* BlurBackground = nullptr;
+    Engine::ParticleSystem* Particles = nullptr;
     std::function<void(const std::string&)> AnimEndCallback;
 
     void Start() override;

@@ -9,7 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prefab.h"
 
-namespace Engine {
+namespace Engine::UI {
 class Text;
 }
 
@@ -66,7 +66,7 @@ public:
     float hitAreaSize = 1.76f;
     float initialBlockSize = 0.4f;
     float horizontalSpacing = 0.5f;
-    Engine::Text* scoreText = nullptr;
+    Engine::UI::Text* scoreText = nullptr;
 
     // Found on the same object when created.
     InputController* inputController = nullptr;

@@ -1,6 +1,7 @@
 #include "block/InputController.h"
 
 #include "block/GameManager.h"
+#include "platform/Camera.h"
 #include "platform/Physics2D.h"
 #include "platform/World.h"
 
@@ -12,26 +13,41 @@ void InputController::Start() {
 
 void InputController::Update() {
     if (!gameManager || gameManager->IsGameOver) return;
-    // Filled in once the engine reports raw touches and mouse buttons.
+    using Engine::Input;
+    if (Input::touchCount() > 0) {
+        Engine::Touch touch = Input::GetTouch(0);
+        HandleInput({touch.position.x, touch.position.y, 0}, touch.phase);
+        return;
+    }
+    Engine::Vector3 mouse = Input::mousePosition();
+    if (Input::GetMouseButtonDown(0))
+        HandleInput(mouse, Engine::TouchPhase::Began);
+    else if (Input::GetMouseButton(0))
+        HandleInput(mouse, Engine::TouchPhase::Moved);
+    else if (Input::GetMouseButtonUp(0))
+        HandleInput(mouse, Engine::TouchPhase::Ended);
 }
 
-Engine::Vector3 InputController::ScreenToWorld(Engine::Vector3 screen) { return screen; }
+Engine::Vector3 InputController::ScreenToWorld(Engine::Vector3 screen) {
+    const Engine::Camera* camera = Engine::Camera::main();
+    return camera ? camera->ScreenToWorldPoint(screen) : screen;
+}
 
-void InputController::HandleInput(Engine::Vector3 screenPosition, TouchPhase phase) {
+void InputController::HandleInput(Engine::Vector3 screenPosition, Engine::TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Ended:
+        case Engine::TouchPhase::Ended:
             if (DraggingBlock && DraggingBlock->CurrentState != Block::BlockState::Release) {
                 currentTouchWorldPosition = {0, 0, 0};
                 HandleRelease();
             }
             break;
-        case TouchPhase::Moved:
+        case Engine::TouchPhase::Moved:
             if (DraggingBlock && DraggingBlock->CurrentState != Block::BlockState::Release) {
                 currentTouchWorldPosition = ScreenToWorld(screenPosition);
                 HandleDragging();
             }
             break;
-        case TouchPhase::Began:
+        case Engine::TouchPhase::Began:
             if (!DraggingBlock) {
                 currentTouchWorldPosition = ScreenToWorld(screenPosition);
                 CheckCollisionAndHandleInput();

@@ -1,13 +1,11 @@
 #pragma once
 #include "block/Block.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 
 namespace Corvane {
 
 class GameManager;
-
-// Phase of the frame's pointer event as the block puzzle reads it.
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // Turns the frame's touch (or, without one, the left mouse button) into pick-up, drag and drop.
 class InputController : public Engine::Component {
@@ -22,13 +20,13 @@ public:
     void Start() override;
     void Update() override;
 
-    void HandleInput(Engine::Vector3 screenPosition, TouchPhase phase);
+    void HandleInput(Engine::Vector3 screenPosition, Engine::TouchPhase phase);
     void CheckCollisionAndHandleInput();
     void HandleStartDragBlock(Block* piece);
     void HandleDragging();
     void HandleRelease();
 
-    // Window pixels (y down) to world units through the main camera.
+    // Screen pixels (origin bottom-left) to world units through the main camera.
     static Engine::Vector3 ScreenToWorld(Engine::Vector3 screen);
 };
 

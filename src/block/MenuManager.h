@@ -2,7 +2,7 @@
 #include "block/LiveData.h"
 #include "platform/GameObject.h"
 
-namespace Engine {
+namespace Engine::UI {
 class Text;
 }
 
@@ -15,8 +15,8 @@ class MenuManager : public Engine::Component {
 public:
     Engine::GameObject* menuPanel = nullptr;
     GameManager* gameManager = nullptr;
-    Engine::Text* score = nullptr;
-    Engine::Text* bestScore = nullptr;
+    Engine::UI::Text* score = nullptr;
+    Engine::UI::Text* bestScore = nullptr;
 
     void Start() override;
     void Update() override;
@@ -31,7 +31,7 @@ public:
 // A label that always shows the block-puzzle best score.
 class BestScore : public Engine::Component {
 public:
-    Engine::Text* text = nullptr;
+    Engine::UI::Text* text = nullptr;
 
     void Start() override;
     void OnDestroy() override;

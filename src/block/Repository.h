@@ -1,10 +1,5 @@
 #pragma once
 #include "block/LiveData.h"
-#include "platform/GameObject.h"
-
-namespace Engine {
-class Text;
-}
 
 namespace Corvane {
 

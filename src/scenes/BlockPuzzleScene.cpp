@@ -1,8 +1,181 @@
+#include "block/BackgroundManager.h"
+#include "block/BlockStateWriter.h"
+#include "block/DiffcultyController.h"
+#include "block/Effects.h"
+#include "block/GameManager.h"
+#include "block/InputController.h"
+#include "block/MenuManager.h"
+#include "content/ArtKit.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
 
 namespace Corvane {
 
-void BuildBlockPuzzleScene() { Engine::GameObject::Create("Title"); }
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector2;
+
+// World layout: the camera shows 16.24 units of height (50 window pixels a unit at 812 px).
+constexpr float kOrthographicSize = 8.12f;
+constexpr float kCellSize = 0.78f;
+constexpr float kCellGap = 0.07f;
+constexpr float kBoardY = 1.5f;
+constexpr float kTrayY = -4.4f;
+constexpr float kTrayScale = 0.5f;
+constexpr float kSlotSpacing = 2.4f;
+// The held piece rides this far above the finger, so the finger never hides it.
+constexpr float kTouchOffsetY = 2.2f;
+
+const Color kEmptyCell = Color::Hex(0x232A45);
+const Color kFrame = Color::Hex(0x161B2E);
+const Color kLabel = Color::Hex(0xF4F1E8);
+const Color kSubtle = Color::Hex(0x9AA3C7);
+
+Engine::RectTransform* Rect(GameObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
+    auto* rt = o->AddComponent<Engine::RectTransform>();
+    rt->SetAnchor(anchor);
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+Engine::UI::Text* Label(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
+                        float fontSize, Color colour, const std::string& text, bool bold = true) {
+    auto* o = GameObject::Create(name, &parent->transform);
+    Rect(o, anchor, position, size);
+    auto* t = o->AddComponent<Engine::UI::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = colour;
+    t->alignment = Engine::TextAnchor::MiddleCenter;
+    t->fontStyle = bold ? Engine::FontStyle::Bold : Engine::FontStyle::Normal;
+    t->wrap = false;
+    t->shadow = true;
+    return t;
+}
+
+GameObject* MakeEffect() {
+    auto* root = BuildLineClearEffect(ArtKit::Get("block_line"), ArtKit::Get("block_glow"),
+                                      8 * (kCellSize + kCellGap), kCellSize * 1.1f);
+    auto* controller = root->GetComponent<EffectController>();
+    auto* sparks = GameObject::Create("particles", &controller->effect->transform);
+    auto* ps = sparks->AddComponent<Engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->stopAction = Engine::ParticleSystem::StopAction::None;
+    ps->sprite = ArtKit::Get("particle_dot");
+    ps->burstCount = 22;
+    ps->gravity = 3;
+    ps->sortingOrder = 22;
+    controller->Particles = ps;
+    return root;
+}
+
+}  // namespace
+
+void BuildBlockPuzzleScene() {
+    auto* cameraObject = GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->orthographicSize = kOrthographicSize;
+    camera->backgroundColor = Color::Hex(0x10142A);
+
+    // Board: frame behind, 8 × 8 cell sprites in front.
+    auto* boardObject = GameObject::Create("Board");
+    boardObject->transform.localPosition = {0, kBoardY, 0};
+    auto* frame = GameObject::Create("BoardFrame", &boardObject->transform);
+    auto* frameRenderer = frame->AddComponent<Engine::SpriteRenderer>();
+    frameRenderer->sprite = ArtKit::Get("board_frame");
+    frameRenderer->size = {1, 1};
+    frameRenderer->color = kFrame;
+    frameRenderer->sortingOrder = -1;
+    auto* board = boardObject->AddComponent<BackgroundManager>();
+    board->gridBlockSize = kCellSize;
+    board->gridSpacing = kCellGap;
+    board->backgroundObj = frame;
+    board->gridBlockTemplate = Engine::Prefab{[] {
+        auto* cell = GameObject::Create("Cell");
+        auto* r = cell->AddComponent<Engine::SpriteRenderer>();
+        r->sprite = ArtKit::Get("block_cell_empty");
+        r->size = {kCellSize, kCellSize};
+        r->color = kEmptyCell;
+        return cell;
+    }};
+
+    auto* trayObject = GameObject::Create("Tray");
+    trayObject->transform.localPosition = {0, kTrayY, 0};
+
+    auto* managerObject = GameObject::Create("GameManager");
+    managerObject->AddComponent<InputController>();
+    managerObject->AddComponent<ObjectPoolUtils>();
+    managerObject->AddComponent<DiffcultyController>();
+    auto* manager = managerObject->AddComponent<GameManager>();
+    manager->backgroundManager = board;
+    manager->bottomArea = trayObject;
+    manager->touchOffsetY = kTouchOffsetY;
+    manager->subBlockSize = kCellSize;
+    manager->subBlockSpacing = kCellGap;
+    manager->initialBlockSize = kTrayScale;
+    manager->horizontalSpacing = kSlotSpacing;
+    manager->hitAreaSize = 2.6f;  // three cells across, so small pieces are easy to pick up
+    manager->subBlockTemplate = Engine::Prefab{[] {
+        auto* sub = GameObject::Create("SubBlock");
+        auto* r = sub->AddComponent<Engine::SpriteRenderer>();
+        r->sprite = ArtKit::Get("block_cell");
+        r->size = {kCellSize, kCellSize};
+        r->sortingOrder = 10;
+        return sub;
+    }};
+    manager->effectTemplate = Engine::Prefab{MakeEffect};
+    managerObject->AddComponent<BlockStateWriter>();
+
+    // Interface: score on top, best score beside it, the end-of-game panel over everything.
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 10;
+    auto* hud = GameObject::Create("Hud", &canvasObject->transform);
+    Rect(hud, {0.5f, 1}, {0, -70}, {375, 140});
+    Label(hud, "ScoreCaption", {0.5f, 0.5f}, {0, 30}, {200, 24}, 15, kSubtle, "SCORE");
+    manager->scoreText = Label(hud, "ScoreText", {0.5f, 0.5f}, {0, -8}, {240, 56}, 44, kLabel, "0");
+    auto* bestIcon = GameObject::Create("BestIcon", &hud->transform);
+    Rect(bestIcon, {0, 0.5f}, {34, 30}, {24, 24});
+    auto* iconImage = bestIcon->AddComponent<Engine::UI::Image>();
+    iconImage->sprite = ArtKit::Get("icon_star");
+    iconImage->color = Color::Hex(0xFFD34E);
+    iconImage->raycastTarget = false;
+    auto* best = Label(hud, "BestScoreText", {0, 0.5f}, {80, 30}, {90, 26}, 20, Color::Hex(0xFFD34E), "0");
+    best->alignment = Engine::TextAnchor::MiddleLeft;
+    best->gameObject()->AddComponent<BestScore>()->text = best;
+
+    auto* panel = GameObject::Create("GameOverPanel", &canvasObject->transform);
+    Rect(panel, {0.5f, 0.5f}, {0, 0}, {375, 812})->Stretch();
+    panel->AddComponent<Engine::UI::ModalPanel>();
+    auto* dim = panel->AddComponent<Engine::UI::Image>();
+    dim->color = {0.02f, 0.03f, 0.08f, 0.72f};
+    auto* card = GameObject::Create("Card", &panel->transform);
+    Rect(card, {0.5f, 0.5f}, {0, 10}, {300, 330});
+    auto* cardImage = card->AddComponent<Engine::UI::Image>();
+    cardImage->sprite = ArtKit::Get("panel");
+    cardImage->type = Engine::UI::Image::Type::Sliced;
+    Label(card, "Title", {0.5f, 1}, {0, -44}, {280, 40}, 28, Color::Hex(0x3A2E5C), "No more moves");
+    Label(card, "ScoreCaption", {0.5f, 1}, {0, -100}, {280, 22}, 15, Color::Hex(0x7A6F99), "SCORE");
+    auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+    menu->menuPanel = panel;
+    menu->gameManager = manager;
+    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -136}, {280, 48}, 42, Color::Hex(0x3A2E5C), "0");
+    Label(card, "BestCaption", {0.5f, 1}, {0, -180}, {280, 22}, 15, Color::Hex(0x7A6F99), "BEST");
+    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -208}, {280, 32}, 26, Color::Hex(0xE0A100), "0");
+    auto* restart = GameObject::Create("RestartButton", &card->transform);
+    Rect(restart, {0.5f, 0}, {0, 52}, {220, 64});
+    auto* restartImage = restart->AddComponent<Engine::UI::Image>();
+    restartImage->sprite = ArtKit::Get("button_green");
+    restartImage->type = Engine::UI::Image::Type::Sliced;
+    restart->AddComponent<Engine::UI::Button>()->AddListener([menu] { menu->OnRestartGameClick(); });
+    auto* restartLabel = Label(restart, "Label", {0.5f, 0.5f}, {0, 2}, {220, 64}, 24, Color::White(), "Play again");
+    restartLabel->gameObject()->GetComponent<Engine::RectTransform>()->Stretch();
+}
 
 }  // namespace Corvane

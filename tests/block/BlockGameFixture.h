@@ -5,27 +5,30 @@
 #include "block/MenuManager.h"
 #include "block/Repository.h"
 #include "platform/SpriteRenderer.h"
-#include "support/WorldFixture.h"
+#include "platform/Camera.h"
+#include "support/PresentationFixture.h"
 
 namespace Testing {
 
 // A block game assembled by hand: 8 × 8 board of pitch 0.6 at the origin (matching a piece at
 // full size), the tray at y = −4, pieces at 0.4 in the tray, slots 1.6 apart, effects pooled.
-class BlockGameFixture : public WorldFixture {
+class BlockGameFixture : public PresentationFixture {
 protected:
     static constexpr Engine::Color kEmpty{0.1f, 0.12f, 0.2f, 1};
 
     void SetUp() override {
-        WorldFixture::SetUp();
+        PresentationFixture::SetUp();
         Corvane::Repository::ResetInstance();
     }
     void TearDown() override {
-        WorldFixture::TearDown();
+        PresentationFixture::TearDown();
         Corvane::Repository::ResetInstance();
     }
 
     // Builds the objects; the game starts on the next Step().
     void Build() {
+        camera = Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+        camera->orthographicSize = 8.12f;
         auto* boardObject = Engine::GameObject::Create("Board");
         board = boardObject->AddComponent<Corvane::BackgroundManager>();
         board->gridBlockSize = 0.4f;
@@ -61,22 +64,29 @@ protected:
         Step();
     }
 
-    // The pointer at a world point this frame.
-    void Touch(Corvane::TouchPhase phase, Engine::Vector3 world) { input->HandleInput(WorldToScreen(world), phase); }
-    static Engine::Vector3 WorldToScreen(Engine::Vector3 world) { return world; }
+    // The mouse at a world point in the next frame: Began presses, Moved moves while held, Ended lets go.
+    void Touch(Engine::TouchPhase phase, Engine::Vector3 world) {
+        Engine::Vector2 screen = camera->WorldToScreenPoint(world).xy();
+        if (phase == Engine::TouchPhase::Began)
+            MouseDown(screen);
+        else if (phase == Engine::TouchPhase::Ended)
+            MouseUp(screen);
+        else
+            Queue([screen] { Engine::Input::SetMousePosition(screen); });
+    }
 
     // Drags `piece` so its top-left matrix cell lands over board cell (row, col) and lets go.
     void DragTo(Corvane::Block* piece, int row, int col, bool release = true) {
         Engine::Vector3 pick = piece->transform().position();
-        Touch(Corvane::TouchPhase::Began, pick);
+        Touch(Engine::TouchPhase::Began, pick);
         Step();
         Engine::Vector3 cell = board->GetGridPosition(row, col);
         Engine::Vector3 offset = piece->CalculateStartOffset();  // full size while dragged
         Engine::Vector3 finger{cell.x - offset.x, cell.y - offset.y - manager->touchOffsetY, 0};
-        Touch(Corvane::TouchPhase::Moved, finger);
+        Touch(Engine::TouchPhase::Moved, finger);
         Step();
         if (release) {
-            Touch(Corvane::TouchPhase::Ended, finger);
+            Touch(Engine::TouchPhase::Ended, finger);
             Step();
         }
     }
@@ -100,6 +110,7 @@ protected:
     Corvane::ObjectPoolUtils* pool = nullptr;
     Corvane::MenuManager* menu = nullptr;
     Engine::GameObject* tray = nullptr;
+    Engine::Camera* camera = nullptr;
 };
 
 }  // namespace Testing

@@ -8,7 +8,7 @@
 namespace {
 
 using Corvane::Block;
-using Corvane::TouchPhase;
+using Engine::TouchPhase;
 
 class GameFlowTest : public Testing::BlockGameFixture {};
 
@@ -152,6 +152,8 @@ TEST_F(GameFlowTest, RowAndColumnClearedTogetherScoreFortyAndUseTwoPooledEffects
     Touch(TouchPhase::Began, other->transform().position());
     Step();
     EXPECT_EQ(other->CurrentState, Block::BlockState::Idle);
+    Touch(TouchPhase::Ended, other->transform().position());
+    Step();
 
     StepSeconds(0.6f);
     EXPECT_EQ(input->DraggingBlock, nullptr);

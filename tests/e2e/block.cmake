@@ -3,5 +3,5 @@
 foreach(scenario drag clear gameover badfile)
   add_test(NAME e2e.block_${scenario}
            COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/block-${scenario}
-                   -DSCENARIO=${scenario} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/block_run.cmake)
+                   -DSCENARIO=${scenario} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/block_run.cmake)
 endforeach()

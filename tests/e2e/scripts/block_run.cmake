@@ -6,7 +6,7 @@ if(NOT EXE OR NOT WORK OR NOT SCENARIO)
 endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-set(BOM "\xEF\xBB\xBF")
+string(ASCII 239 187 191 BOM)  # the byte-order mark the game writes
 
 function(fail what)
   message(FATAL_ERROR "block ${SCENARIO}: ${what}")
@@ -47,6 +47,12 @@ endfunction()
 
 function(expect json expected)
   string(JSON value GET "${json}" ${ARGN})
+  # CMake reads JSON booleans as ON and OFF.
+  if(value STREQUAL "ON")
+    set(value true)
+  elseif(value STREQUAL "OFF")
+    set(value false)
+  endif()
   if(NOT "${value}" STREQUAL "${expected}")
     fail("${ARGN} is '${value}', expected '${expected}'")
   endif()
