@@ -23,19 +23,21 @@ using Engine::Vector2;
 
 // World layout: the camera shows 16.24 units of height (50 window pixels a unit at 812 px).
 constexpr float kOrthographicSize = 8.12f;
-constexpr float kCellSize = 0.78f;
-constexpr float kCellGap = 0.07f;
-constexpr float kBoardY = 1.5f;
+constexpr float kCellSize = 0.70f;
+constexpr float kCellGap = 0.06f;
+constexpr float kBoardY = 1.2f;
 constexpr float kTrayY = -4.4f;
 constexpr float kTrayScale = 0.5f;
 constexpr float kSlotSpacing = 2.4f;
 // The held piece rides this far above the finger, so the finger never hides it.
 constexpr float kTouchOffsetY = 2.2f;
 
-const Color kEmptyCell = Color::Hex(0x232A45);
-const Color kFrame = Color::Hex(0x161B2E);
+// Empty cells use the piece cell drawn dark, so a filled cell looks exactly like the piece that
+// filled it and the half-transparent preview shows the piece's own colour.
+const Color kEmptyCell = Color::Hex(0x2A2550);
 const Color kLabel = Color::Hex(0xF4F1E8);
-const Color kSubtle = Color::Hex(0x9AA3C7);
+const Color kSubtle = Color::Hex(0xB4AEDD);
+const Color kGold = Color::Hex(0xFFD34E);
 
 Engine::RectTransform* Rect(GameObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
     auto* rt = o->AddComponent<Engine::RectTransform>();
@@ -90,8 +92,9 @@ void BuildBlockPuzzleScene() {
     auto* frame = GameObject::Create("BoardFrame", &boardObject->transform);
     auto* frameRenderer = frame->AddComponent<Engine::SpriteRenderer>();
     frameRenderer->sprite = ArtKit::Get("board_frame");
-    frameRenderer->size = {1, 1};
-    frameRenderer->color = kFrame;
+    // The board scales the frame to the grid plus a gap and a half; a little more room lets the
+    // frame's rounded border show around the outer cells.
+    frameRenderer->size = {1.19f, 1.19f};
     frameRenderer->sortingOrder = -1;
     auto* board = boardObject->AddComponent<BackgroundManager>();
     board->gridBlockSize = kCellSize;
@@ -100,7 +103,7 @@ void BuildBlockPuzzleScene() {
     board->gridBlockTemplate = Engine::Prefab{[] {
         auto* cell = GameObject::Create("Cell");
         auto* r = cell->AddComponent<Engine::SpriteRenderer>();
-        r->sprite = ArtKit::Get("block_cell_empty");
+        r->sprite = ArtKit::Get("block_cell");
         r->size = {kCellSize, kCellSize};
         r->color = kEmptyCell;
         return cell;
@@ -137,16 +140,16 @@ void BuildBlockPuzzleScene() {
     auto* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 10;
     auto* hud = GameObject::Create("Hud", &canvasObject->transform);
-    Rect(hud, {0.5f, 1}, {0, -70}, {375, 140});
+    Rect(hud, {0.5f, 1}, {0, -24}, {375, 140});
     Label(hud, "ScoreCaption", {0.5f, 0.5f}, {0, 30}, {200, 24}, 15, kSubtle, "SCORE");
     manager->scoreText = Label(hud, "ScoreText", {0.5f, 0.5f}, {0, -8}, {240, 56}, 44, kLabel, "0");
     auto* bestIcon = GameObject::Create("BestIcon", &hud->transform);
     Rect(bestIcon, {0, 0.5f}, {34, 30}, {24, 24});
     auto* iconImage = bestIcon->AddComponent<Engine::UI::Image>();
     iconImage->sprite = ArtKit::Get("icon_star");
-    iconImage->color = Color::Hex(0xFFD34E);
+    iconImage->color = kGold;
     iconImage->raycastTarget = false;
-    auto* best = Label(hud, "BestScoreText", {0, 0.5f}, {80, 30}, {90, 26}, 20, Color::Hex(0xFFD34E), "0");
+    auto* best = Label(hud, "BestScoreText", {0, 0.5f}, {80, 30}, {90, 26}, 20, kGold, "0");
     best->alignment = Engine::TextAnchor::MiddleLeft;
     best->gameObject()->AddComponent<BestScore>()->text = best;
 
@@ -156,20 +159,21 @@ void BuildBlockPuzzleScene() {
     auto* dim = panel->AddComponent<Engine::UI::Image>();
     dim->color = {0.02f, 0.03f, 0.08f, 0.72f};
     auto* card = GameObject::Create("Card", &panel->transform);
-    Rect(card, {0.5f, 0.5f}, {0, 10}, {300, 330});
+    Rect(card, {0.5f, 0.5f}, {0, 10}, {300, 340});
     auto* cardImage = card->AddComponent<Engine::UI::Image>();
     cardImage->sprite = ArtKit::Get("panel");
     cardImage->type = Engine::UI::Image::Type::Sliced;
-    Label(card, "Title", {0.5f, 1}, {0, -44}, {280, 40}, 28, Color::Hex(0x3A2E5C), "No more moves");
-    Label(card, "ScoreCaption", {0.5f, 1}, {0, -100}, {280, 22}, 15, Color::Hex(0x7A6F99), "SCORE");
+    // Anchored to the card's top edge: each y is the distance of the label's top from it.
+    Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "No more moves");
+    Label(card, "ScoreCaption", {0.5f, 1}, {0, -90}, {280, 22}, 15, kSubtle, "SCORE");
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
     menu->menuPanel = panel;
     menu->gameManager = manager;
-    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -136}, {280, 48}, 42, Color::Hex(0x3A2E5C), "0");
-    Label(card, "BestCaption", {0.5f, 1}, {0, -180}, {280, 22}, 15, Color::Hex(0x7A6F99), "BEST");
-    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -208}, {280, 32}, 26, Color::Hex(0xE0A100), "0");
+    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -112}, {280, 52}, 44, kLabel, "0");
+    Label(card, "BestCaption", {0.5f, 1}, {0, -172}, {280, 22}, 15, kSubtle, "BEST");
+    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -194}, {280, 36}, 28, kGold, "0");
     auto* restart = GameObject::Create("RestartButton", &card->transform);
-    Rect(restart, {0.5f, 0}, {0, 52}, {220, 64});
+    Rect(restart, {0.5f, 0}, {0, 30}, {220, 64});
     auto* restartImage = restart->AddComponent<Engine::UI::Image>();
     restartImage->sprite = ArtKit::Get("button_green");
     restartImage->type = Engine::UI::Image::Type::Sliced;

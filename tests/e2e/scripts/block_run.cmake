@@ -59,7 +59,8 @@ function(expect json expected)
 endfunction()
 
 # Writes an input script that drags tray piece `index` of `state` so its top-left matrix cell
-# lands on board cell (row, col), pressing at frame `at`; then the extra lines.
+# lands on board cell (row, col), pressing at frame `at`. With "hold" the finger stays down, a
+# third of a cell off the cell centre, so the preview shows beside the piece.
 function(drag_script state index row col at path)
   json_int("${state}" sx block tray ${index} screen 0)
   json_int("${state}" sy block tray ${index} screen 1)
@@ -69,6 +70,10 @@ function(drag_script state index row col at path)
   json_int("${state}" cy block board cellScreen ${row} ${col} 1)
   math(EXPR fx "${cx} - ${dx}")
   math(EXPR fy "${cy} - ${dy}")
+  if(ARGN STREQUAL "hold")
+    math(EXPR fx "${fx} + 14")
+    math(EXPR fy "${fy} + 12")
+  endif()
   math(EXPR mx "(${sx} + ${fx}) / 2")
   math(EXPR my "(${sy} + ${fy}) / 2")
   math(EXPR f1 "${at} + 1")
