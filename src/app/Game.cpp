@@ -4,7 +4,9 @@
 #include <thread>
 
 #include "app/AppOptions.h"
+#include "app/AudioSetup.h"
 #include "app/Services.h"
+#include "content/AssetDatabase.h"
 #include "platform/Application.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
@@ -32,8 +34,13 @@ bool WriteState(const std::string& path) {
 }
 }  // namespace
 
-int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
+int RunGame(const AppOptions& options, const std::string& executablePath) {
     using namespace Engine;
+    // Bad content stops the program with its one-line message before anything runs.
+    if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
+        std::cerr << *error << '\n';
+        return 1;
+    }
     Application::isHeadless = options.headless;
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     PreferenceStore::Open(Application::persistentDataPath());
@@ -80,6 +87,7 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
         EventSystem::Process();
     };
     world.hooks.render = [&] { renderer->Render(); };
+    StartAudioAndArt(options);
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
 
@@ -112,6 +120,7 @@ int RunGame(const AppOptions& options, const std::string& /*executablePath*/) {
     PreferenceStore::Save();
     World::Reset();
     RemoveServices();
+    StopAudio();
     EventSystem::Reset();
     window.reset();
     offscreen.reset();

@@ -2,6 +2,9 @@
 
 namespace Corvane {
 
-void ExplotionVisual::SetColor(Engine::Color color) { color_ = color; }
+void ExplotionVisual::SetColor(Engine::Color color) {
+    color_ = color;
+    if (explotionParticleSystem) explotionParticleSystem->startColor = color;
+}
 
 }  // namespace Corvane

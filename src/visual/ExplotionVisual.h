@@ -1,12 +1,16 @@
 #pragma once
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/ParticleSystem.h"
 
 namespace Corvane {
 
 // The particle burst of a gem removed with animation, tinted in the gem kind's colour.
 class ExplotionVisual : public Engine::Component {
 public:
+    Engine::ParticleSystem* explotionParticleSystem = nullptr;
+
+    // One constant start colour for the whole burst.
     void SetColor(Engine::Color color);
     Engine::Color color() const { return color_; }
 

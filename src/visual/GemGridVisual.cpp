@@ -41,7 +41,9 @@ void GemGridVisual::SetGemGrid(std::shared_ptr<GemGrid> value) {
     SetGem(gemGrid ? gemGrid->GetGem() : nullptr);
 }
 
-void GemGridVisual::SetGem(const GemSO* /*gemSO*/) {}
+void GemGridVisual::SetGem(const GemSO* gemSO) {
+    if (spriteRenderer) spriteRenderer->sprite = gemSO ? gemSO->sprite : nullptr;
+}
 
 const VisualAnimSO* GemGridVisual::GetVisualAnimSO() const {
     return gemGrid && gemGrid->IsExchange() ? exchangeVisualAnimSO : moveVisualAnimSO;

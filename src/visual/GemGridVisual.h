@@ -5,6 +5,7 @@
 #include "board/GemSO.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/SpriteRenderer.h"
 #include "visual/VisualAnimSO.h"
 
 namespace Corvane {
@@ -19,6 +20,7 @@ public:
     // Raised when the visual is removed with animation (spawns the burst).
     Engine::Event<> OnDestoryAnim;
 
+    Engine::SpriteRenderer* spriteRenderer = nullptr;
     ObjectTemplate explotionTemplate;
     bool checkOverflow = false;
     const VisualAnimSO* moveVisualAnimSO = nullptr;

@@ -1,0 +1,34 @@
+#include "app/AudioSetup.h"
+
+#include <memory>
+
+#include "content/ArtKit.h"
+#include "content/SoundKit.h"
+#include "platform/Audio.h"
+#include "platform/ControllerHaptics.h"
+#include "platform/Haptics.h"
+
+namespace Corvane {
+
+void StartAudioAndArt(const AppOptions& options) {
+    using namespace Engine;
+    Audio::Init();
+    if (options.mute) {
+        Audio::SetGroupMute(AudioGroup::Effects, true);
+        Audio::SetGroupMute(AudioGroup::Music, true);
+    }
+    Haptics::Set(std::make_unique<ControllerHaptics>());
+    // A window run draws and synthesises everything up front, so nothing stalls mid-game; a
+    // headless run makes only what its frames ask for.
+    if (!options.headless) {
+        ArtKit::Build();
+        SoundKit::Build();
+    }
+}
+
+void StopAudio() {
+    Engine::Audio::Shutdown();
+    Engine::Haptics::Set(nullptr);
+}
+
+}  // namespace Corvane

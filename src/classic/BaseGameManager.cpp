@@ -1,0 +1,7 @@
+#include "classic/BaseGameManager.h"
+
+namespace Corvane {
+
+Engine::Event<const BaseGameManager::OnGameOverEventArgs&> BaseGameManager::OnGameOver;
+
+}  // namespace Corvane

@@ -1,0 +1,22 @@
+#include "classic/GlimmerActionAI.h"
+#include "platform/UI.h"
+#include "props/PropsActionManager.h"
+#include "services/UserInput.h"
+
+namespace Corvane {
+
+void GlimmerActionAI::HandleTap() {
+    if (!userInput) return;
+    auto input = userInput->FrameInput();
+    if (!input.wasPressedThisFrame || Engine::EventSystem::IsPointerOverGameObject()) return;
+    Engine::Vector3 world(input.MouseWordPosition.x, input.MouseWordPosition.y, 0);
+    levelGrid->GetXY(world, touchX, touchY);
+    if (HasSelectedProp()) {
+        Interact(touchX, touchY);
+    } else if (levelGrid->HasMatchableGems(touchX, touchY, matchLimitCount)) {
+        state = State::Matching;
+        isBusy = false;
+    }
+}
+
+}  // namespace Corvane

@@ -1,0 +1,126 @@
+#include "classic/GlimmerManager.h"
+
+#include "board/ScoreMission.h"
+#include "classic/AIEventManager.h"
+#include "platform/World.h"
+#include "shell/RoutineExtension.h"
+
+namespace Corvane {
+
+Engine::Event<> GlimmerManager::OnMissionComplete;
+Engine::Event<const GlimmerManager::OnShowGameMissionEventArgs&> GlimmerManager::OnShowGameMissionStart;
+Engine::Event<const GlimmerManager::OnShowGameMissionEventArgs&> GlimmerManager::OnShowGameMissionEnd;
+
+void GlimmerManager::Awake() {
+    glimmerActionAI = Engine::World::Instance().FindObjectOfType<GlimmerActionAI>(true);
+    if (glimmerActionAI)
+        levelEndSub_ = glimmerActionAI->OnLevelEnd.Subscribe([this](GlimmerActionAI*, const auto&) {
+            if (isTriggerMissinoComplete)
+                SetLevelUp();
+            else
+                SetGameOver();
+        });
+    if (AIEventManager::Instance) {
+        matchingSub_ = AIEventManager::Instance->OnMatchingComplete.Subscribe(
+            [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) {
+                UpdateScore(score + GetMatchingScore(e.matchingCount));
+            });
+        propsSub_ = AIEventManager::Instance->OnPropsDestoryComplete.Subscribe(
+            [this](AIEventManager*, const AIEventManager::OnPropsDestoryCompleteEventArgs& e) {
+                UpdateScore(score + GetPropsScore(e.matchingCount));
+            });
+    }
+}
+
+void GlimmerManager::OnEnable() {
+    bounusSub_ = GlimmerActionAI::OnBounusComplete.Subscribe(
+        [this](const GlimmerActionAI::OnBounusEventArgs& e) { UpdateScore(score + GetBounusScore(e.bounusCount)); });
+    stageStartSub_ = GlimmerActionAI::OnShowStageInfoStart.Subscribe([this] { OnShowGameMissionStart.Raise(MissionArgs()); });
+    stageEndSub_ = GlimmerActionAI::OnShowStageInfoEnd.Subscribe([this] { OnShowGameMissionEnd.Raise(MissionArgs()); });
+}
+
+void GlimmerManager::OnDisable() {
+    bounusSub_.Reset();
+    stageStartSub_.Reset();
+    stageEndSub_.Reset();
+}
+
+void GlimmerManager::Start() { StartGame(false); }
+
+GlimmerManager::OnShowGameMissionEventArgs GlimmerManager::MissionArgs() const {
+    return {score, scoreMissionInfo.level, mission->GetTargetScore()};
+}
+
+int GlimmerManager::GetTargetScore() const { return mission ? mission->GetTargetScore() : 0; }
+
+void GlimmerManager::StartGame(bool isLevelUp) {
+    ScoreMissionInfo info = GlimmerRepository::Instance().GetScoreMissionInfo();
+    scoreMissionInfo = info;
+    isTriggerMissinoComplete = false;
+    score = info.score;
+    mission->Load(info.level);
+    int level = info.level;
+    int targetScore = mission->GetTargetScore();
+    glimmerActionAI->StartGameMission(mission->GetWidth(), mission->GetHeight(),
+                                      [m = mission](auto& grid, int x, int y) { return m->CreateGemGridPosition(grid, x, y); });
+    if (isLevelUp) {
+        RoutineExtension::Delay(this, 0.5f, [this, targetScore, level] {
+            if (AIEventManager::Instance)
+                AIEventManager::Instance->TriggerLevelUp(mission, score, scoreMissionInfo.bestScore, targetScore, level);
+        });
+    }
+    OnGameStartEventArgs args;
+    args.isLevelUp = isLevelUp;
+    args.score = score;
+    args.bestScore = info.bestScore;
+    args.targetScore = targetScore;
+    args.level = level;
+    args.avaliableGemList = &mission->GetAvaliableGemSOList();
+    OnGameStart.Raise(args);
+}
+
+void GlimmerManager::SetLevelUp() {
+    auto& repo = GlimmerRepository::Instance();
+    if (score > scoreMissionInfo.bestScore) repo.SetBestScore(score);
+    repo.Save(score, scoreMissionInfo.level + 1);
+    StartGame(true);
+}
+
+void GlimmerManager::SetGameOver() {
+    auto& repo = GlimmerRepository::Instance();
+    bool isBest = false;
+    if (score > scoreMissionInfo.bestScore) {
+        repo.SetBestScore(score);
+        isBest = true;
+    }
+    repo.Reset();
+    OnGameOver.Raise(OnGameOverEventArgs{scoreMissionInfo.level, score, isBest, repo.GetBestScore()});
+}
+
+void GlimmerManager::RestartGame() {
+    GlimmerRepository::Instance().Save(scoreMissionInfo.score, scoreMissionInfo.level);
+    StartGame(false);
+}
+
+void GlimmerManager::NewGame() {
+    GlimmerRepository::Instance().Reset();
+    StartGame(false);
+}
+
+void GlimmerManager::UpdateScore(int newScore) {
+    score = newScore;
+    OnScoreChanged.Raise(this, OnScoreChangeEventArgs{score});
+    TryMissionComplete();
+}
+
+bool GlimmerManager::IsMissionComplete() const { return score >= mission->GetTargetScore(); }
+
+void GlimmerManager::TryMissionComplete() {
+    if (isTriggerMissinoComplete || !IsMissionComplete()) return;
+    isTriggerMissinoComplete = true;
+    OnMissionComplete.Raise();
+}
+
+const std::vector<const GemSO*>& GlimmerManager::GetAvaliableGemSOList() const { return mission->GetAvaliableGemSOList(); }
+
+}  // namespace Corvane

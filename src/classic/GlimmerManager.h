@@ -1,0 +1,66 @@
+#pragma once
+#include <vector>
+
+#include "classic/BaseGameManager.h"
+#include "classic/GlimmerActionAI.h"
+#include "classic/GlimmerRepository.h"
+#include "platform/Event.h"
+
+namespace Corvane {
+
+class ScoreMission;
+
+// Runs the classic game above the turn cycle: loads the stored level, keeps the running score,
+// announces the target, and at each level end advances or declares the game over.
+class GlimmerManager : public BaseGameManager {
+public:
+    static constexpr int SCORE_FOR_GEM = 5;
+
+    struct OnScoreChangeEventArgs {
+        int newScore = 0;
+    };
+    struct OnShowGameMissionEventArgs {
+        int score = 0;
+        int level = 0;
+        int targetScore = 0;
+    };
+
+    Engine::Event<GlimmerManager*, const OnScoreChangeEventArgs&> OnScoreChanged;
+    static Engine::Event<> OnMissionComplete;
+    static Engine::Event<const OnShowGameMissionEventArgs&> OnShowGameMissionStart;
+    static Engine::Event<const OnShowGameMissionEventArgs&> OnShowGameMissionEnd;
+
+    ScoreMission* mission = nullptr;  // scene data
+    GlimmerActionAI* glimmerActionAI = nullptr;
+    ScoreMissionInfo scoreMissionInfo;
+    int score = 0;
+    bool isTriggerMissinoComplete = false;
+
+    void StartGame(bool isLevelUp);
+    void SetLevelUp();
+    void SetGameOver();
+    void RestartGame() override;
+    void NewGame() override;
+    void UpdateScore(int newScore);
+    int GetScore() const { return score; }
+    bool IsMissionComplete() const;
+    void TryMissionComplete();
+    static int GetMatchingScore(int matchingCount) { return matchingCount * matchingCount * SCORE_FOR_GEM; }
+    static int GetPropsScore(int matchingCount) { return matchingCount * 10; }
+    static int GetBounusScore(int bounusCount) { return bounusCount * SCORE_FOR_GEM; }
+    const std::vector<const GemSO*>& GetAvaliableGemSOList() const;
+    int GetLevel() const { return scoreMissionInfo.level; }
+    int GetTargetScore() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    OnShowGameMissionEventArgs MissionArgs() const;
+    Engine::Subscription levelEndSub_, matchingSub_, propsSub_;
+    Engine::Subscription bounusSub_, stageStartSub_, stageEndSub_;
+};
+
+}  // namespace Corvane

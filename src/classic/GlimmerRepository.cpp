@@ -1,0 +1,46 @@
+#include "classic/GlimmerRepository.h"
+
+#include "platform/PreferenceStore.h"
+
+namespace Corvane {
+
+using Engine::PreferenceStore;
+
+GlimmerRepository& GlimmerRepository::Instance() {
+    static GlimmerRepository instance;
+    return instance;
+}
+
+ScoreMissionInfo GlimmerRepository::GetScoreMissionInfo() const { return {GetLevel(), GetScore(), GetBestScore()}; }
+
+int GlimmerRepository::GetLevel() const { return PreferenceStore::GetInt(KEY_LEVEL, 1); }
+int GlimmerRepository::GetScore() const { return PreferenceStore::GetInt(KEY_SCORE, 0); }
+int GlimmerRepository::GetBestScore() const { return PreferenceStore::GetInt(KEY_BEST_SCORE, 0); }
+
+void GlimmerRepository::SetLevel(int level) {
+    PreferenceStore::SetInt(KEY_LEVEL, level);
+    PreferenceStore::Save();
+}
+
+void GlimmerRepository::SetScore(int score) {
+    PreferenceStore::SetInt(KEY_SCORE, score);
+    PreferenceStore::Save();
+}
+
+void GlimmerRepository::SetBestScore(int bestScore) {
+    PreferenceStore::SetInt(KEY_BEST_SCORE, bestScore);
+    PreferenceStore::Save();
+}
+
+void GlimmerRepository::Save(int score, int level) {
+    SetLevel(level);
+    SetScore(score);
+}
+
+void GlimmerRepository::Reset() {
+    PreferenceStore::DeleteKey(KEY_LEVEL);
+    PreferenceStore::DeleteKey(KEY_SCORE);
+    PreferenceStore::Save();
+}
+
+}  // namespace Corvane

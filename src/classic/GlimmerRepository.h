@@ -1,0 +1,35 @@
+#pragma once
+
+namespace Corvane {
+
+// The progress as read from the store when a level starts.
+struct ScoreMissionInfo {
+    int level = 1;
+    int score = 0;
+    int bestScore = 0;
+};
+
+// The classic mode's progress in the preference store: level to play, score carried into it,
+// best score. Every write is saved at once.
+class GlimmerRepository {
+public:
+    static constexpr const char* KEY_LEVEL = "glimmer_level";
+    static constexpr const char* KEY_SCORE = "glimmer_score";
+    static constexpr const char* KEY_BEST_SCORE = "maxScore";
+
+    static GlimmerRepository& Instance();
+
+    ScoreMissionInfo GetScoreMissionInfo() const;
+    int GetLevel() const;
+    int GetScore() const;
+    int GetBestScore() const;
+    void SetLevel(int level);
+    void SetScore(int score);
+    void SetBestScore(int bestScore);
+    // Writes level then score, saving after each.
+    void Save(int score, int level);
+    // Forgets the progress (not the best score).
+    void Reset();
+};
+
+}  // namespace Corvane

@@ -1,0 +1,108 @@
+#include "classic/PraiseSpawnerManager.h"
+
+#include "board/GemGrid.h"
+#include "classic/AIEventManager.h"
+#include "classic/GlimmerActionAI.h"
+#include "classic/GlimmerManager.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+
+namespace Corvane {
+
+Engine::Event<const PriaseSO*> PraiseSpawnerManager::OnPriase;
+
+void ScoreText::Setup(int score) {
+    timer = animationTimeMax;
+    if (!scoreText) return;
+    std::string label = std::to_string(score);
+    scoreText->text = label.insert(0, 1, '+');
+}
+
+void ScoreText::Update() {
+    timer -= Engine::Time::deltaTime;
+    if (timer < 0) Engine::Destroy(gameObject());
+}
+
+void PraiseUI::Setup(Engine::SpriteRef sprite) {
+    if (spriteRenderer) spriteRenderer->sprite = std::move(sprite);
+    isActive = true;
+    destoryTimer = destoryTimeMax;
+}
+
+void PraiseUI::Update() {
+    if (!isActive) return;
+    destoryTimer -= Engine::Time::deltaTime;
+    if (destoryTimer < 0) {
+        isActive = false;
+        Engine::Destroy(gameObject());
+    }
+}
+
+void PraiseSpawnerManager::Awake() {
+    if (glimmerAIObject)
+        if (auto* ai = glimmerAIObject->GetComponent<GlimmerActionAI>())
+            bounusSub_ = ai->OnBounusStart.Subscribe([this](GlimmerActionAI*, const GlimmerActionAI::OnBounusEventArgs& e) {
+                if (e.bounusCount > 0 && e.bounusGemGridList && !e.bounusGemGridList->empty())
+                    ShowScoreText(GlimmerManager::GetBounusScore(e.bounusCount),
+                                  e.bounusGemGridList->front()->GetWorldPosition(), 0);
+            });
+    if (!AIEventManager::Instance) return;
+    matchingStartSub_ = AIEventManager::Instance->OnMatchingStart.Subscribe(
+        [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) {
+            if (e.matchGemGridPosition)
+                ShowScoreText(GlimmerManager::GetMatchingScore(e.matchingCount), e.matchGemGridPosition->GetWorldPosition(), 0);
+        });
+    matchingCompleteSub_ = AIEventManager::Instance->OnMatchingComplete.Subscribe(
+        [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) {
+            if (!CanPaise(e.matchingCount)) return;
+            const PriaseSO* tier = GetPriaseSOByCount(e.matchingCount);
+            if (!tier) return;
+            ShowPraise(tier);
+            OnPriase.Raise(tier);
+        });
+}
+
+void PraiseSpawnerManager::ShowScoreText(int score, Engine::Vector3 worldPosition, float /*delayTimeMax*/) {
+    if (!scoreTextTemplate) return;
+    Engine::GameObject* obj = scoreTextTemplate(nullptr);
+    obj->transform.localRotation = 0;
+    obj->transform.SetPosition({worldPosition.x, worldPosition.y, -0.03f});
+    if (auto* text = obj->GetComponent<ScoreText>()) text->Setup(score);
+}
+
+const PriaseSO* PraiseSpawnerManager::GetPriaseSOByCount(const std::vector<const PriaseSO*>& tiers, int count) {
+    if (tiers.empty()) {
+        Engine::Log::Error("please set match count praise text array");
+        return nullptr;
+    }
+    const PriaseSO* result = tiers.front();
+    for (size_t i = 1; i < tiers.size(); ++i) {
+        if (tiers[i]->count >= count) break;
+        result = tiers[i];
+    }
+    return result;
+}
+
+void PraiseSpawnerManager::ShowPraise(const PriaseSO* tier) {
+    if (!praiseUITemplate || !tier) return;
+    Engine::GameObject* obj = praiseUITemplate(nullptr);
+    float templateZ = obj->transform.position().z;
+    Engine::Vector3 pos = GetScoreTargetTextPosition() + Engine::Vector3(0, priaseTextOffset, 0);
+    pos.z = templateZ;
+    obj->transform.localRotation = 0;
+    obj->transform.SetPosition(pos);
+    if (auto* praise = obj->GetComponent<PraiseUI>()) praise->Setup(tier->sprite);
+}
+
+Engine::Vector3 PraiseSpawnerManager::GetScoreTargetTextPosition() const {
+    auto* camera = Engine::Camera::main();
+    if (!scoreTextUIRect || !camera) return {};
+    Engine::Rect box = scoreTextUIRect->ScreenRect();
+    Engine::Vector3 world = camera->ScreenToWorldPoint({box.x + box.width / 2, box.y, 0});
+    return {world.x, world.y, 0};
+}
+
+}  // namespace Corvane

@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "content/PriaseSO.h"
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace Engine {
+class RectTransform;
+class TextMesh;
+class SpriteRenderer;
+class Animator;
+}  // namespace Engine
+
+namespace Corvane {
+
+// Builds a fresh copy of an authored object (a floating score, a praise) under `parent`.
+using UITemplate = std::function<Engine::GameObject*(Engine::Transform* parent)>;
+
+// The floating "+points" text; it removes itself after animationTimeMax.
+class ScoreText : public Engine::Component {
+public:
+    Engine::TextMesh* scoreText = nullptr;
+    Engine::Animator* animator = nullptr;  // the object's own animation; not driven from code
+    float timer = 0;
+    float animationTimeMax = 0.5f;
+
+    void Setup(int score);
+    void Update() override;
+};
+
+// The praise picture under the score display; it removes itself after destoryTimeMax.
+class PraiseUI : public Engine::Component {
+public:
+    Engine::SpriteRenderer* spriteRenderer = nullptr;
+    bool isActive = false;
+    float destoryTimer = 0;
+    float destoryTimeMax = 1.5f;
+
+    void Setup(Engine::SpriteRef sprite);
+    void Update() override;
+};
+
+// Shows the floating score of each group and of the bonus, and a praise for large groups.
+class PraiseSpawnerManager : public Engine::Component {
+public:
+    static Engine::Event<const PriaseSO*> OnPriase;
+
+    UITemplate praiseUITemplate;
+    UITemplate scoreTextTemplate;
+    std::vector<const PriaseSO*> priaseSOArray;  // rising count; must not be empty
+    Engine::GameObject* glimmerAIObject = nullptr;
+    Engine::RectTransform* scoreTextUIRect = nullptr;
+    float priaseTextOffset = 0;
+    int priaseCountMin = 5;
+
+    void ShowScoreText(int score, Engine::Vector3 worldPosition, float delayTimeMax);
+    bool CanPaise(int count) const { return count >= priaseCountMin; }
+    const PriaseSO* GetPriaseSOByCount(int count) const { return GetPriaseSOByCount(priaseSOArray, count); }
+    // The last tier whose count is below `count` (the first tier at least); nullptr, with an
+    // error line, when there are no tiers.
+    static const PriaseSO* GetPriaseSOByCount(const std::vector<const PriaseSO*>& tiers, int count);
+    void ShowPraise(const PriaseSO* tier);
+    Engine::Vector3 GetScoreTargetTextPosition() const;
+
+    void Awake() override;
+
+private:
+    Engine::Subscription bounusSub_, matchingStartSub_, matchingCompleteSub_;
+};
+
+}  // namespace Corvane

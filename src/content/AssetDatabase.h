@@ -1,0 +1,47 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/GemSO.h"
+#include "board/LevelSO.h"
+#include "visual/VisualAnimSO.h"
+
+namespace Corvane {
+
+// The authored content of assets/: gem kinds, classic levels, the random level and movement
+// curves. Everything is validated on load; a bad file gives one line naming file, entry and field.
+class AssetDatabase {
+public:
+    // Reads gems.json, levels.json and visual_anims.json from `folder`. On failure returns the
+    // error line and leaves the database as it was.
+    std::optional<std::string> Load(const std::string& folder);
+
+    const GemSO* FindGem(const std::string& name) const;
+    const std::vector<std::unique_ptr<GemSO>>& Gems() const { return gems_; }
+    // Hand-made classic levels in play order (element i is level i + 1).
+    std::vector<const LevelSO*> ClassicLevels() const;
+    const LevelSO* RandomLevel() const { return randomLevel_.get(); }
+    const VisualAnimSO* FindVisualAnim(const std::string& name) const;
+    bool IsLoaded() const { return loaded_; }
+
+    // The game's database, loaded once at start-up.
+    static AssetDatabase& Instance();
+    // Loads the default folder into Instance() unless it is loaded already (scenes built
+    // without the program's start-up, as in tests, call this).
+    static std::optional<std::string> EnsureLoaded();
+
+    // The content folder: `requested` when given, else assets/ beside the executable, else the
+    // source tree's assets/.
+    static std::string ResolveFolder(const std::string& requested, const std::string& executablePath);
+
+private:
+    std::vector<std::unique_ptr<GemSO>> gems_;
+    std::vector<std::unique_ptr<LevelSO>> classicLevels_;
+    std::unique_ptr<LevelSO> randomLevel_;
+    std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
+    bool loaded_ = false;
+};
+
+}  // namespace Corvane

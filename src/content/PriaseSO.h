@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Sprite.h"
+
+namespace Corvane {
+
+// One praise tier: the group size it stands for, its picture and its sound.
+struct PriaseSO {
+    int count = 0;
+    std::string praiseText;  // a label; not shown by the game
+    std::string spriteName;  // art-kit name of the picture
+    Engine::SpriteRef sprite;
+    std::string soundSO;     // sound-kit name of the sound played with the praise
+};
+
+// Reads the tiers of "praise.json" ({"tiers": [{"count", "praiseText", "sprite", "sound"}]}).
+// Tiers must be in strictly rising count. On a bad file returns nullopt and sets `error` to one
+// line naming the file, the entry and the field.
+std::optional<std::vector<PriaseSO>> LoadPriaseTiers(const std::string& path, std::string& error);
+
+}  // namespace Corvane

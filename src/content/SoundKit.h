@@ -1,0 +1,34 @@
+#pragma once
+// The game's sounds, synthesised by code (no audio files) and handed out by name:
+//
+//   Engine::AudioClipRef pop = Corvane::SoundKit::Get("pop");
+//
+// A clip is synthesised the first time it is asked for and kept; Build() makes them all.
+// Mono, 44100 Hz, peaks below full scale. "pop" and its two variants are short and pitched so
+// that playing them at pitches 0.8 to 1.5 still sounds like a pop (the board plays one per gem).
+// "music" is a calm loop of eight bars whose end runs straight into its start.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AudioClip.h"
+
+namespace Corvane {
+
+class SoundKit {
+public:
+    static constexpr std::array<std::string_view, 14> kClipNames = {
+        "pop",         "pop_soft",  "pop_bright", "bulk_pop",    "stage_clear", "level_up", "game_over",
+        "score_beep",  "ui_click",  "reward",     "block_place", "line_clear",  "praise",   "music"};
+
+    static const std::vector<std::string>& Names();
+    static void Build();
+    // The clip of that name. An unknown name logs one error line naming it and returns a short
+    // silent clip, so a typo is heard as nothing instead of crashing.
+    static Engine::AudioClipRef Get(const std::string& name);
+    static bool Has(const std::string& name);
+    static void Clear();
+};
+
+}  // namespace Corvane

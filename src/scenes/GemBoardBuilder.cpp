@@ -1,0 +1,81 @@
+#include "scenes/GemBoardBuilder.h"
+
+#include "content/ArtKit.h"
+#include "content/AssetDatabase.h"
+#include "platform/Screen.h"
+#include "platform/SpriteRenderer.h"
+#include "visual/GemVisualTemplates.h"
+
+namespace Corvane {
+
+GemBoard CreateGemBoard(const GemBoardLayout& layout) {
+    const AssetDatabase& assets = AssetDatabase::Instance();
+    GemBoard board;
+    board.layout = layout;
+    board.root = Engine::GameObject::Create("GemBoard");
+
+    auto* visualObject = Engine::GameObject::Create("GlimmerVisual", &board.root->transform);
+    board.glimmerVisual = visualObject->AddComponent<GlimmerVisual>();
+    GemVisualStyle style;
+    style.cellSize = layout.cellSize;
+    style.moveVisualAnimSO = assets.FindVisualAnim("move");
+    style.exchangeVisualAnimSO = assets.FindVisualAnim("exchange");
+    board.glimmerVisual->gemTemplate = MakeGemVisualTemplate(style);
+    board.glimmerVisual->gemStartXOffset = layout.gemStartXOffset;
+    board.glimmerVisual->gemGridStartYOffset = layout.gemGridStartYOffset;
+
+    auto* gridObject = Engine::GameObject::Create("GlimmerLevelGrid", &board.root->transform);
+    board.levelGrid = gridObject->AddComponent<GlimmerLevelGrid>();
+    board.levelGrid->glimmerVisual = board.glimmerVisual;
+    board.levelGrid->cellSize = layout.cellSize;
+    board.levelGrid->yOffset = layout.yOffset;
+
+    auto* missionObject = Engine::GameObject::Create("ScoreMission", &board.root->transform);
+    board.mission = missionObject->AddComponent<ScoreMission>();
+    board.mission->levelSOArray = assets.ClassicLevels();
+    board.mission->randomLevelSO = assets.RandomLevel();
+    return board;
+}
+
+void StartGemBoardLevel(GemBoard& board, int level, bool flyIn) {
+    ScoreMission* mission = board.mission;
+    mission->Load(level);
+    board.levelGrid->CreateLevelGrid(mission->GetWidth(), mission->GetHeight(),
+                                     [mission](GemGridSystem& g, int x, int y) { return mission->CreateGemGridPosition(g, x, y); });
+    if (flyIn) board.levelGrid->CreateGemGridVisualAsync();
+}
+
+void AddGemBoardBackdrop(GemBoard& board, int width, int height) {
+    const float cell = board.layout.cellSize;
+    const Engine::Vector3 centre{0, board.layout.yOffset, 0};
+    auto* frame = Engine::GameObject::Create("BoardFrame", &board.root->transform);
+    frame->transform.SetPosition(centre);
+    auto* frameSprite = frame->AddComponent<Engine::SpriteRenderer>();
+    frameSprite->sprite = ArtKit::Get("board_frame");
+    const float pad = board.layout.framePadding * cell;
+    frameSprite->size = {static_cast<float>(width) * cell + 2 * pad, static_cast<float>(height) * cell + 2 * pad};
+    frameSprite->sortingOrder = 1;
+
+    auto tile = ArtKit::Get("board_tile");
+    const Engine::Vector3 origin{cell / 2 - static_cast<float>(width) * cell / 2,
+                                 cell / 2 - static_cast<float>(height) * cell / 2 + board.layout.yOffset, 0};
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y) {
+            auto* object = Engine::GameObject::Create("BoardTile", &frame->transform);
+            object->transform.SetPosition(origin + Engine::Vector3(static_cast<float>(x) * cell, static_cast<float>(y) * cell, 0));
+            auto* sprite = object->AddComponent<Engine::SpriteRenderer>();
+            sprite->sprite = tile;
+            sprite->size = {cell, cell};
+            sprite->sortingOrder = 2;
+            sprite->color = (x + y) % 2 ? Engine::Color{1, 1, 1, 0.9f} : Engine::Color{1, 1, 1, 0.7f};
+        }
+}
+
+void FitCameraToBoardWidth(Engine::Camera& camera, int columns, float cellSize, float margin) {
+    const float halfWidth = static_cast<float>(columns) * cellSize / 2 + margin;
+    const float aspect = Engine::Screen::width > 0 ? static_cast<float>(Engine::Screen::height) / static_cast<float>(Engine::Screen::width)
+                                                   : 812.f / 375.f;
+    camera.orthographicSize = halfWidth * aspect;
+}
+
+}  // namespace Corvane

@@ -1,0 +1,159 @@
+#include "shell/GlimmerUI.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "classic/AIEventManager.h"
+#include "classic/GlimmerManager.h"
+#include "platform/Random.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "shell/PauseDialogUI.h"
+
+namespace Corvane {
+
+int GlimmerUI::CountUpStep(int shown, int target, float time, float animTime) {
+    if (shown == target) return shown;
+    float f = Engine::Clamp01(time / animTime);
+    float v = static_cast<float>(shown) + static_cast<float>(target - shown) * f;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+void GlimmerUI::Awake() {
+    if (pauseButton) pauseButton->AddListener([this] { ShowPauseDialog(); });
+    glimmerManager = Engine::World::Instance().FindObjectOfType<GlimmerManager>(true);
+    HideStageClearImage();
+    if (glimmerManager)
+        scoreSub_ = glimmerManager->OnScoreChanged.Subscribe([this](GlimmerManager*, const GlimmerManager::OnScoreChangeEventArgs& e) {
+            scoreTime = 0;
+            targetScore = e.newScore;
+        });
+}
+
+void GlimmerUI::OnEnable() {
+    missionSub_ = GlimmerManager::OnMissionComplete.Subscribe([this] { ShowStageClearImage(); });
+    missionEndSub_ = GlimmerManager::OnShowGameMissionEnd.Subscribe([this](const auto&) {
+        if (pauseDialogUI) pauseDialogUI->isActive = true;
+        StartRoutine(BlinkTaregetScore());
+    });
+    if (glimmerManager)
+        gameStartSub_ = glimmerManager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs& e) {
+            if (pauseDialogUI) {
+                pauseDialogUI->isActive = false;
+                pauseDialogUI->Hide();
+            }
+            HideStageClearImage();
+            targetScore = e.score;
+            if (targetStageText) targetStageText->text = "STAGE " + std::to_string(e.level);
+            if (targetScoreText) targetScoreText->text = TargetText(e.targetScore);
+            if (bestScoreText) bestScoreText->text = "BEST " + std::to_string(e.bestScore);
+        });
+}
+
+void GlimmerUI::OnDisable() {
+    missionSub_.Reset();
+    missionEndSub_.Reset();
+    gameStartSub_.Reset();
+}
+
+void GlimmerUI::Update() {
+    scoreTime += Engine::Time::deltaTime;
+    if (score == targetScore) return;
+    SetScore(CountUpStep(score, targetScore, scoreTime, scoreAnimTime));
+}
+
+void GlimmerUI::ShowPauseDialog() {
+    if (pauseDialogUI) pauseDialogUI->Show();
+}
+
+void GlimmerUI::SetScore(int value) {
+    score = value;
+    if (scoreText) scoreText->text = std::to_string(value);
+}
+
+void GlimmerUI::ShowStageClearImage() {
+    if (stageClearImage) stageClearImage->SetActive(true);
+}
+
+void GlimmerUI::HideStageClearImage() {
+    if (stageClearImage) stageClearImage->SetActive(false);
+}
+
+Engine::Routine GlimmerUI::BlinkTaregetScore() {
+    for (int i = 0; i < 3; ++i) {
+        co_await Engine::WaitForSeconds{targetScoreBlinkWaitTime};
+        if (targetScoreText) targetScoreText->gameObject()->SetActive(false);
+        co_await Engine::WaitForSeconds{targetScoreBlinkWaitTime};
+        if (targetScoreText) targetScoreText->gameObject()->SetActive(true);
+    }
+}
+
+std::vector<Engine::Color> MissonTargetUI::ShuffleArray(const std::vector<Engine::Color>& array) {
+    std::vector<Engine::Color> copy = array;
+    for (int k = static_cast<int>(copy.size()); k >= 2; --k) {
+        int j = Engine::Random::Range(0, k);
+        std::swap(copy[static_cast<size_t>(k - 1)], copy[static_cast<size_t>(j)]);
+    }
+    return copy;
+}
+
+std::string MissonTargetUI::ColorHex(Engine::Color c) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(Engine::Clamp01(v) * 255.f)); };
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "%02X%02X%02X", channel(c.r), channel(c.g), channel(c.b));
+    return buffer;
+}
+
+std::string MissonTargetUI::SetLevelText(int level) {
+    std::vector<Engine::Color> colors = ShuffleArray(randomColorArray);
+    std::string text = "STAGE " + std::to_string(level);
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::string hex = colors.empty() ? "FFFFFF" : ColorHex(colors[i % colors.size()]);
+        result += "<color #" + hex + ">" + text[i] + "</color>";
+    }
+    if (stageText) stageText->text = result;
+    return result;
+}
+
+void MissonTargetUI::SetTargetScoreText(int score) {
+    if (targetScoreText) targetScoreText->text = "TARGET " + std::to_string(score);
+}
+
+void MissonTargetUI::Show() { gameObject()->SetActive(true); }
+void MissonTargetUI::Hide() { gameObject()->SetActive(false); }
+
+void MissonTargetUI::Awake() {
+    Hide();
+    startSub_ = GlimmerManager::OnShowGameMissionStart.Subscribe([this](const GlimmerManager::OnShowGameMissionEventArgs& e) {
+        SetLevelText(e.level);
+        SetTargetScoreText(e.targetScore);
+        Show();
+    });
+    endSub_ = GlimmerManager::OnShowGameMissionEnd.Subscribe([this](const auto&) { Hide(); });
+}
+
+void MissonTargetUI::OnDestroy() {
+    startSub_.Reset();
+    endSub_.Reset();
+}
+
+void LevelupUI::Show() { gameObject()->SetActive(true); }
+void LevelupUI::Hide() { gameObject()->SetActive(false); }
+
+void LevelupUI::Awake() {
+    Hide();
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const auto&) {
+        Show();
+        showTimer = showTimeMax;
+    });
+}
+
+void LevelupUI::Update() {
+    showTimer -= Engine::Time::deltaTime;
+    if (showTimer < 0) Hide();
+}
+
+void LevelupUI::OnDestroy() { levelUpSub_.Reset(); }
+
+}  // namespace Corvane

@@ -1,0 +1,145 @@
+#include "shell/PauseDialogUI.h"
+
+#include <cmath>
+
+#include "classic/AIEventManager.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "services/AdsController.h"
+#include "services/Analytic.h"
+#include "shell/Loader.h"
+#include "shell/Toast.h"
+
+namespace Corvane {
+
+namespace {
+void PauseChange(bool pause) {
+    if (AIEventManager::Instance) AIEventManager::Instance->TriggerPauseChange(pause);
+}
+}  // namespace
+
+void PauseDialogUI::Awake() {
+    Hide();
+    if (resumeButton) resumeButton->AddListener([this] { OnResumeClick(); });
+    if (mainMenuButton) mainMenuButton->AddListener([this] { OnManMenuClick(); });
+    if (newGameButton) newGameButton->AddListener([this] { OnNewGameClick(); });
+    if (closeButton) closeButton->AddListener([this] { OnCloseClick(); });
+    if (backgroundButton) backgroundButton->AddListener([this] { OnCloseClick(); });
+}
+
+void PauseDialogUI::Show() {
+    if (!isActive) return;
+    gameObject()->SetActive(true);
+    AIEventManager::OnUIAction.Raise();
+    PauseChange(true);
+}
+
+void PauseDialogUI::Hide() { gameObject()->SetActive(false); }
+
+void PauseDialogUI::OnResumeClick() {
+    Analytic::ClickButton(_page, "settings.resume");
+    PauseChange(false);
+    Hide();
+}
+
+void PauseDialogUI::OnCloseClick() {
+    AIEventManager::OnUIAction.Raise();
+    OnResumeClick();
+}
+
+void PauseDialogUI::OnManMenuClick() {
+    Analytic::ClickButton(_page, "settings.main");
+    Loader::Load(Loader::Scene::MainMenuScene);
+}
+
+void PauseDialogUI::OnNewGameClick() {
+    Analytic::ClickButton(_page, "settings.newgame");
+    AdsController::ShowIntertitialAds(
+        [this] {
+            if (gameManager) gameManager->NewGame();
+            Hide();
+        },
+        [](const std::string& message) { Toast::ShowToast(message); });
+}
+
+Engine::Event<> GameOverUI::OnScoreBeep;
+Engine::Event<bool> GameOverUI::OnGameOverNotify;
+
+void GameOverUI::Awake() {
+    gameManager = Engine::World::Instance().FindObjectOfType<BaseGameManager>(true);
+    if (restartButton) restartButton->AddListener([this] { OnRestartClick(); });
+    if (newGameButton) newGameButton->AddListener([this] { OnNewGameClick(); });
+    if (mainMenuButton) mainMenuButton->AddListener([this] { OnMainMenuClick(); });
+}
+
+void GameOverUI::Start() {
+    gameOverSub_ = BaseGameManager::OnGameOver.Subscribe([this](const BaseGameManager::OnGameOverEventArgs& e) {
+        BaseManager_OnGameOver(e);
+    });
+    Hide();
+}
+
+void GameOverUI::OnDestroy() { gameOverSub_.Reset(); }
+
+void GameOverUI::Show() { gameObject()->SetActive(true); }
+void GameOverUI::Hide() { gameObject()->SetActive(false); }
+
+void GameOverUI::BaseManager_OnGameOver(const BaseGameManager::OnGameOverEventArgs& e) {
+    Analytic::LogGameOver(e.isBestScore ? _page + ".best" : _page, e.level, e.score, e.bestScore);
+    Show();
+    StartRoutine(UpdateScoreWidthDelay(e.score, scoreAnimDelayTime, scoreAnimTime, e.isBestScore));
+    bestAnimation = e.isBestScore;
+    if (gameOverText) gameOverText->gameObject()->SetActive(!e.isBestScore);
+    if (newRecordImage) newRecordImage->gameObject()->SetActive(e.isBestScore);
+    if (bestScoreText) bestScoreText->text = "BEST " + std::to_string(e.bestScore);
+}
+
+Engine::Routine GameOverUI::UpdateScoreWidthDelay(int targetScore, float delayTime, float animTime, bool isBestScore) {
+    co_await Engine::WaitForSeconds{delayTime};
+    beebTimer = beebTimerMax;
+    float timer = 0;
+    while (timer < animTime) {
+        float dt = Engine::Time::deltaTime;
+        timer += dt;
+        float t = Engine::Clamp01(timer / animTime);
+        int shown = static_cast<int>(std::nearbyint(static_cast<float>(targetScore) * t));
+        if (scoreText) scoreText->text = std::to_string(shown);
+        beebTimer -= dt;
+        if (beebTimer < 0) {
+            beebTimer = beebTimerMax;
+            OnScoreBeep.Raise();
+        }
+        if (shown >= targetScore) break;
+        co_await Engine::EndOfFrame{};
+    }
+    OnGameOverNotify.Raise(isBestScore);
+    if (scoreText) scoreText->text = std::to_string(targetScore);
+}
+
+void GameOverUI::OnRestartClick() {
+    Hide();
+    if (gameManager) gameManager->RestartGame();
+}
+
+void GameOverUI::OnNewGameClick() {
+    Analytic::ClickButton(_page, "gameover.newgame");
+    if (!hasAd) {
+        Hide();
+        if (gameManager) gameManager->NewGame();
+        return;
+    }
+    AdsController::ShowIntertitialAds(
+        [this] {
+            Hide();
+            if (gameManager) gameManager->NewGame();
+        },
+        [](const std::string& message) { Toast::ShowToast(message); });
+}
+
+void GameOverUI::OnMainMenuClick() {
+    Analytic::ClickButton(_page, "gameover.main");
+    Hide();
+    Loader::Load(Loader::Scene::MainMenuScene);
+}
+
+}  // namespace Corvane

@@ -1,0 +1,22 @@
+#pragma once
+#include "board/GemSO.h"
+#include "visual/VisualAnimSO.h"
+
+namespace Corvane {
+
+// How the default gem visual looks and moves.
+struct GemVisualStyle {
+    float cellSize = 4;
+    float gemScale = 0.92f;  // part of the cell the picture covers
+    int sortingOrder = 5;
+    const VisualAnimSO* moveVisualAnimSO = nullptr;
+    const VisualAnimSO* exchangeVisualAnimSO = nullptr;
+    bool checkOverflow = false;
+};
+
+// The gem template: a sprite and a GemGridVisual that bursts with ExplotionTemplate on removal.
+ObjectTemplate MakeGemVisualTemplate(const GemVisualStyle& style);
+// The burst template: a one-shot particle burst scaled to the cell, removing itself when done.
+ObjectTemplate MakeExplotionTemplate(float cellSize);
+
+}  // namespace Corvane

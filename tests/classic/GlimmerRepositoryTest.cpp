@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "classic/GlimmerRepository.h"
+#include "platform/PreferenceStore.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+using Corvane::GlimmerRepository;
+using Engine::PreferenceStore;
+
+class GlimmerRepositoryTest : public Testing::WorldFixture {};
+
+TEST_F(GlimmerRepositoryTest, FirstLaunchReadsTheDefaults) {
+    auto info = GlimmerRepository::Instance().GetScoreMissionInfo();
+    EXPECT_EQ(info.level, 1);
+    EXPECT_EQ(info.score, 0);
+    EXPECT_EQ(info.bestScore, 0);
+}
+
+TEST_F(GlimmerRepositoryTest, EveryWriteReachesTheFileAtOnce) {
+    auto& repo = GlimmerRepository::Instance();
+    repo.Save(1500, 3);
+    repo.SetBestScore(1700);
+    // A fresh read of the folder sees what a crash right now would leave behind.
+    PreferenceStore::Open(dataDir.string());
+    EXPECT_EQ(PreferenceStore::GetInt("glimmer_level", -1), 3);
+    EXPECT_EQ(PreferenceStore::GetInt("glimmer_score", -1), 1500);
+    EXPECT_EQ(PreferenceStore::GetInt("maxScore", -1), 1700);
+}
+
+TEST_F(GlimmerRepositoryTest, ResetForgetsTheProgressButKeepsTheBestScore) {
+    auto& repo = GlimmerRepository::Instance();
+    repo.Save(800, 4);
+    repo.SetBestScore(1200);
+    repo.Reset();
+    PreferenceStore::Open(dataDir.string());
+    EXPECT_FALSE(PreferenceStore::HasKey("glimmer_level"));
+    EXPECT_FALSE(PreferenceStore::HasKey("glimmer_score"));
+    auto info = repo.GetScoreMissionInfo();
+    EXPECT_EQ(info.level, 1);
+    EXPECT_EQ(info.score, 0);
+    EXPECT_EQ(info.bestScore, 1200);
+}
+
+}  // namespace

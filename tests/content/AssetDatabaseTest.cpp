@@ -1,0 +1,192 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "board/LevelSO.h"
+#include "content/AssetDatabase.h"
+#include "support/WorldFixture.h"
+
+using Corvane::AssetDatabase;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ShippedContent, LoadsAndMeetsTheGameRules) {
+    AssetDatabase db;
+    auto error = db.Load(GLIMMER_SOURCE_ASSETS);
+    ASSERT_FALSE(error) << *error;
+
+    int colours = 0;
+    for (auto& gem : db.Gems()) {
+        colours += gem->isProps ? 0 : 1;
+        EXPECT_NE(gem->sprite, nullptr) << gem->name;
+    }
+    EXPECT_GE(colours, 6);
+    for (const char* name : {"gem_bomb", "gem_frozen", "gem_exchange", "gem_flash_red", "gem_palette"})
+        ASSERT_NE(db.FindGem(name), nullptr) << name;
+    EXPECT_TRUE(db.FindGem("gem_bomb")->isProps);
+    EXPECT_EQ(db.FindGem("no such gem"), nullptr);
+
+    auto levels = db.ClassicLevels();
+    ASSERT_GE(levels.size(), 10u);
+    int previousTarget = 0;
+    int levelsWithHoles = 0;
+    for (const Corvane::LevelSO* level : levels) {
+        EXPECT_FALSE(level->IsInValid()) << level->name;
+        EXPECT_EQ(level->width, 10) << level->name;
+        EXPECT_EQ(level->height, 10) << level->name;
+        EXPECT_EQ(level->gemList.size(), 5u) << level->name;
+        EXPECT_GT(level->targetScore, previousTarget) << level->name;
+        previousTarget = level->targetScore;
+        bool holes = false;
+        for (int i = 0; i < 100; ++i) {
+            const auto& entry = level->levelGridPositionList[static_cast<size_t>(i)];
+            EXPECT_EQ(entry.x + entry.y * 10, i);
+            holes = holes || !entry.gemSO;
+            if (entry.gemSO) {
+                EXPECT_FALSE(entry.gemSO->isProps) << level->name;
+            }
+        }
+        levelsWithHoles += holes ? 1 : 0;
+    }
+    EXPECT_GE(levelsWithHoles, 3);
+
+    const Corvane::LevelSO* random = db.RandomLevel();
+    ASSERT_NE(random, nullptr);
+    EXPECT_EQ(random->width, 10);
+    EXPECT_EQ(random->height, 10);
+    EXPECT_EQ(random->gemList.size(), 5u);
+
+    for (const char* name : {"move", "exchange"}) {
+        const Corvane::VisualAnimSO* anim = db.FindVisualAnim(name);
+        ASSERT_NE(anim, nullptr) << name;
+        EXPECT_GT(anim->animationTime, 0);
+        EXPECT_NEAR(anim->animationCurve.Evaluate(0), 1, 1e-3);
+        EXPECT_NEAR(anim->animationCurve.Evaluate(1), 0, 1e-3);
+    }
+}
+
+TEST(ShippedContent, TheLayoutIsReadTopRowFirst) {
+    AssetDatabase db;
+    ASSERT_FALSE(db.Load(GLIMMER_SOURCE_ASSETS));
+    // The heart level's bottom row is empty and its top corners are cut away.
+    const Corvane::LevelSO* heart = nullptr;
+    for (auto* level : db.ClassicLevels())
+        if (level->name == "Heartbeat") heart = level;
+    ASSERT_NE(heart, nullptr);
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(heart->GetLevelGridPosition(x, 0).gemSO, nullptr);
+    EXPECT_EQ(heart->GetLevelGridPosition(0, 9).gemSO, nullptr);
+    EXPECT_NE(heart->GetLevelGridPosition(1, 9).gemSO, nullptr);
+}
+
+TEST(AssetFolder, ExplicitFolderWinsElseTheOneBesideTheProgram) {
+    EXPECT_EQ(AssetDatabase::ResolveFolder("/some/where", ""), "/some/where");
+    EXPECT_TRUE(fs::exists(fs::path(AssetDatabase::ResolveFolder("", "")) / "gems.json"));
+}
+
+// A copy of the shipped content with one file replaced.
+class BrokenContent : public Testing::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        folder = dataDir / "assets";
+        fs::create_directories(folder);
+        for (auto& entry : fs::directory_iterator(GLIMMER_SOURCE_ASSETS))
+            fs::copy_file(entry.path(), folder / entry.path().filename());
+    }
+    void Write(const std::string& file, const std::string& text) { std::ofstream(folder / file) << text; }
+
+    static std::string Gems(const std::string& firstEntry) {
+        return R"({"gems": [)" + firstEntry + R"(, {"name": "gem_blue", "sprite": "gem_blue", "explotionColor": "#0000FF"}]})";
+    }
+    static std::string Levels(const std::string& firstLevel) {
+        return R"({"legend": {"R": "gem_red", "B": "gem_blue"}, "classic": [)" + firstLevel +
+               R"(], "random": {"name": "Endless", "gems": ["gem_red"], "width": 3, "height": 2}})";
+    }
+
+    fs::path folder;
+};
+
+constexpr const char* kRed = R"({"name": "gem_red", "sprite": "gem_red", "explotionColor": "#FF0000"})";
+
+TEST_F(BrokenContent, EachFaultGivesOneLineNamingFileEntryAndField) {
+    struct Case {
+        const char* what;
+        std::string file, text;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"missing field", "gems.json", Gems(R"({"name": "gem_red", "explotionColor": "#FF0000"})"),
+         {"gems.json", "gems[0] \"gem_red\"", "missing field \"sprite\""}},
+        {"wrong type", "gems.json", Gems(R"({"name": "gem_red", "sprite": "gem_red", "isProps": "yes", "explotionColor": "#FF0000"})"),
+         {"gems[0] \"gem_red\"", "\"isProps\" must be true or false, not string"}},
+        {"bad colour", "gems.json", Gems(R"({"name": "gem_red", "sprite": "gem_red", "explotionColor": "red"})"),
+         {"gems[0] \"gem_red\"", "\"explotionColor\""}},
+        {"repeated name", "gems.json", Gems(R"({"name": "gem_blue", "sprite": "gem_red", "explotionColor": "#FF0000"})"),
+         {"gems[1] \"gem_blue\"", "\"name\" repeats"}},
+        {"unknown picture", "gems.json", Gems(R"({"name": "gem_red", "sprite": "gem_gold", "explotionColor": "#FF0000"})"),
+         {"gems[0] \"gem_red\"", "\"sprite\" names no picture of the art kit: \"gem_gold\""}},
+        {"no gem kinds", "gems.json", R"({"gems": []})", {"gems.json", "\"gems\" is empty"}},
+        {"not JSON", "gems.json", R"({"gems": [)", {"gems.json", "not valid JSON"}},
+        {"too few rows", "levels.json",
+         Levels(R"({"name": "Short", "gems": ["gem_red"], "width": 3, "height": 2, "targetScore": 10, "layout": ["RRR"]})"),
+         {"levels.json", "classic[0] \"Short\"", "\"layout\" has 1 rows, height is 2"}},
+        {"short row", "levels.json",
+         Levels(R"({"name": "Narrow", "gems": ["gem_red"], "width": 3, "height": 2, "targetScore": 10, "layout": ["RRR", "RR"]})"),
+         {"classic[0] \"Narrow\"", "\"layout[1]\" has 2 cells, width is 3"}},
+        {"empty level kinds", "levels.json",
+         Levels(R"({"name": "Bare", "gems": [], "width": 3, "height": 2, "targetScore": 10, "layout": ["RRR", "RRR"]})"),
+         {"classic[0] \"Bare\"", "\"gems\" is empty"}},
+        {"level target of the wrong type", "levels.json",
+         Levels(R"({"name": "Odd", "gems": ["gem_red"], "width": 3, "height": 2, "targetScore": "ten", "layout": ["RRR", "RRR"]})"),
+         {"classic[0] \"Odd\"", "\"targetScore\" must be a whole number, not string"}},
+        {"unknown kind", "levels.json",
+         Levels(R"({"name": "Lost", "gems": ["gem_gold"], "width": 3, "height": 2, "targetScore": 1, "layout": ["RRR", "RRR"]})"),
+         {"classic[0] \"Lost\"", "\"gems[0]\" names an unknown gem kind \"gem_gold\""}},
+        {"unknown layout letter", "levels.json",
+         Levels(R"({"name": "Typo", "gems": ["gem_red"], "width": 3, "height": 2, "targetScore": 1, "layout": ["RRR", "RXR"]})"),
+         {"classic[0] \"Typo\"", "\"layout[1]\" uses \"X\""}},
+        {"zero width", "levels.json",
+         Levels(R"({"name": "Flat", "gems": ["gem_red"], "width": 0, "height": 2, "targetScore": 1, "layout": ["", ""]})"),
+         {"classic[0] \"Flat\"", "\"width\" must be between 1 and 64"}},
+        {"random without kinds", "levels.json",
+         R"({"legend": {}, "classic": [], "random": {"name": "Endless", "gems": [], "width": 3, "height": 2}})",
+         {"levels.json: random", "\"gems\" is empty"}},
+        {"curve that never arrives", "visual_anims.json",
+         R"({"move": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.5}]}, "exchange": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}})",
+         {"visual_anims.json: \"move\"", "run from 1 at time 0 to 0 at time 1"}},
+        {"missing curve", "visual_anims.json", R"({"move": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}})",
+         {"visual_anims.json", "missing field \"exchange\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& entry : fs::directory_iterator(GLIMMER_SOURCE_ASSETS))
+            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+        Write(c.file, c.text);
+        AssetDatabase db;
+        auto error = db.Load(folder.string());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->find('\n'), std::string::npos) << *error;
+        for (const std::string& part : c.expected) EXPECT_THAT(*error, HasSubstr(part));
+        EXPECT_FALSE(db.IsLoaded());
+    }
+}
+
+TEST_F(BrokenContent, AFailedLoadKeepsWhatWasLoadedBefore) {
+    AssetDatabase db;
+    ASSERT_FALSE(db.Load(folder.string()));
+    const auto* red = db.FindGem("gem_red");
+    fs::remove(folder / "levels.json");
+    auto error = db.Load(folder.string());
+    ASSERT_TRUE(error);
+    EXPECT_THAT(*error, HasSubstr("levels.json"));
+    EXPECT_THAT(*error, HasSubstr("cannot be read"));
+    EXPECT_EQ(db.FindGem("gem_red"), red);
+    EXPECT_GE(db.ClassicLevels().size(), 10u);
+}
+
+}  // namespace
