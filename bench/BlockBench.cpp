@@ -3,8 +3,13 @@
 #include "bench/AllocationCounter.h"
 #include "block/BackgroundManager.h"
 #include "block/Block.h"
+#include "block/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/World.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -39,5 +44,46 @@ void BM_CanPlaceAnyBlockNearlyFullBoard(benchmark::State& state) {
     Engine::World::Reset();
 }
 BENCHMARK(BM_CanPlaceAnyBlockNearlyFullBoard);
+
+// One whole frame of the block-puzzle scene while a piece is dragged: the finger moves one cell
+// every frame, so the preview is cleared and drawn again each time; `draw` adds the software renderer.
+void DragFrame(benchmark::State& state, bool draw) {
+    Engine::World::Reset();
+    Engine::Input::Reset();
+    auto renderer = Engine::Renderer::CreateHeadless(375, 812);
+    auto& world = Engine::World::Instance();
+    Corvane::RegisterAllScenes();
+    world.LoadSceneImmediate("BlockPuzzleScene");
+    world.Step(1.f / 60);
+    auto* manager = world.FindObjectOfType<Corvane::GameManager>();
+    auto* camera = Engine::Camera::main();
+    Corvane::Block* piece = manager->CurrentBlocks()[0];
+    Engine::Vector2 press = camera->WorldToScreenPoint(piece->transform().position()).xy();
+    Engine::Vector3 cell = manager->backgroundManager->transform().TransformPoint({0, 0, 0});
+    Engine::Vector2 a = camera->WorldToScreenPoint({cell.x, cell.y - manager->touchOffsetY, 0}).xy();
+    float pitch = manager->backgroundManager->Pitch() / camera->UnitsPerPixel();
+    Engine::Vector2 b{a.x + pitch, a.y};
+    int frame = 0;
+    world.hooks.pollInput = [&] {
+        Engine::Input::BeginFrame();
+        Engine::Input::SetMousePosition(frame == 0 ? press : (frame % 2 ? a : b));
+        if (frame == 0) Engine::Input::PressMouseButton(0);
+        ++frame;
+    };
+    if (draw) world.hooks.render = [&] { renderer->Render(); };
+    for (int i = 0; i < 4; ++i) world.Step(1.f / 60);  // picked up, first previews drawn
+    Bench::AllocationScope allocations;
+    for (auto _ : state) world.Step(1.f / 60);
+    allocations.Report(state);
+    if (manager->backgroundManager->selectedGridIndices.empty()) state.SkipWithError("no preview while dragging");
+    Engine::World::Reset();
+    Engine::Input::Reset();
+}
+
+void BM_BlockFrameDraggingWithPreview(benchmark::State& state) { DragFrame(state, true); }
+BENCHMARK(BM_BlockFrameDraggingWithPreview)->Unit(benchmark::kMicrosecond);
+
+void BM_BlockFrameDraggingWithPreviewNoDraw(benchmark::State& state) { DragFrame(state, false); }
+BENCHMARK(BM_BlockFrameDraggingWithPreviewNoDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
