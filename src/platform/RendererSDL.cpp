@@ -483,8 +483,13 @@ void Renderer::Impl::DrawWorld() {
             w = std::abs(w);
             h = std::abs(h);
             Vector2 c = toPixel(s->transform().position());
-            DrawSprite(s->sprite.get(), s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, -s->transform().rotation(),
-                       static_cast<SDL_RendererFlip>(flip));
+            const Sprite* sp = s->sprite.get();
+            bool border = sp && (sp->border[0] > 0 || sp->border[1] > 0 || sp->border[2] > 0 || sp->border[3] > 0);
+            if (s->sliced && border)
+                DrawSliced(*sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::abs(scale.x) / k);
+            else
+                DrawSprite(sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, -s->transform().rotation(),
+                           static_cast<SDL_RendererFlip>(flip));
         } else if (auto* t = dynamic_cast<TextMesh*>(item.c)) {
             Vector3 scale = t->transform().lossyScale();
             float s = std::abs(scale.y);
