@@ -23,6 +23,10 @@ public:
     // Hand-made classic levels in play order (element i is level i + 1).
     std::vector<const LevelSO*> ClassicLevels() const;
     const LevelSO* RandomLevel() const { return randomLevel_.get(); }
+    // Authored time-rush stages (element i is stage i + 1) and the definition used beyond them;
+    // its gem list is in the order kinds join as stages advance. Null when the file has none.
+    std::vector<const LevelSO*> TimeRushStages() const;
+    const LevelSO* TimeRushRandomLevel() const { return timeRushRandomLevel_.get(); }
     const VisualAnimSO* FindVisualAnim(const std::string& name) const;
     bool IsLoaded() const { return loaded_; }
 
@@ -40,6 +44,8 @@ private:
     std::vector<std::unique_ptr<GemSO>> gems_;
     std::vector<std::unique_ptr<LevelSO>> classicLevels_;
     std::unique_ptr<LevelSO> randomLevel_;
+    std::vector<std::unique_ptr<LevelSO>> timeRushStages_;
+    std::unique_ptr<LevelSO> timeRushRandomLevel_;
     std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
     bool loaded_ = false;
 };
