@@ -26,6 +26,9 @@ namespace Engine {
 //   auto* label = GameObject::Create("Label", &go->transform);
 //   label->AddComponent<RectTransform>()->Stretch();
 //   auto* text = label->AddComponent<UI::Text>(); text->text = "Play"; text->fontSize = 28;
+// An element with a RectTransform is placed by it alone: move it with anchoredPosition, not
+// transform.localPosition; its transform's localScale (about the pivot) and localRotation still
+// apply. A child object without a RectTransform shares its parent's box, offset by localPosition.
 // Drawing follows the hierarchy (children over parents, later siblings over earlier ones);
 // canvases are drawn by sortingOrder. Input goes top-down; see EventSystem.
 
@@ -113,7 +116,8 @@ public:
     // Horizontal: 0 fills from the left, 1 from the right; Vertical: 0 from the bottom, 1 from the top.
     int fillOrigin = 0;
     float fillAmount = 1;
-    bool preserveAspect = false;
+    bool preserveAspect = false;  // fit the picture inside the box, keeping its proportions
+    bool envelope = false;        // Simple type: cover the box, cropping the overflow (backgrounds)
 };
 
 // A text label in the element's box, DejaVu Sans. Not a raycast target unless asked.
