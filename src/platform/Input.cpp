@@ -1,6 +1,7 @@
 #include "platform/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -8,8 +9,16 @@ constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 constexpr int kButtons = 3;
 std::array<bool, kKeys> g_down{}, g_held{}, g_up{};
 std::array<bool, kButtons> g_mouseDown{}, g_mouseHeld{}, g_mouseUp{};
+std::array<bool, kButtons> g_mouseReleasePending{};
 Vector2 g_mouse;
 std::vector<Touch> g_touches;
+// A finger that lifted in the frame it touched down: it ends in the next frame.
+struct PendingEnd {
+    int fingerId;
+    TouchPhase phase;
+    Vector2 position;
+};
+std::vector<PendingEnd> g_pendingTouchEnds;
 size_t Index(KeyCode k) { return static_cast<size_t>(k); }
 bool ValidButton(int b) { return b >= 0 && b < kButtons; }
 }  // namespace
@@ -41,6 +50,21 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
+    // A click or tap shorter than a frame is seen as pressed for one frame, then released, so
+    // readers that handle a press and a release in separate branches never lose the release.
+    for (int b = 0; b < kButtons; ++b)
+        if (std::exchange(g_mouseReleasePending[b], false)) {
+            g_mouseUp[b] = true;
+            g_mouseHeld[b] = false;
+        }
+    for (auto& end : g_pendingTouchEnds)
+        for (auto& t : g_touches)
+            if (t.fingerId == end.fingerId) {
+                t.deltaPosition = end.position - t.position;
+                t.position = end.position;
+                t.phase = end.phase;
+            }
+    g_pendingTouchEnds.clear();
 }
 void Input::PressKey(KeyCode key) {
     if (!g_held[Index(key)]) g_down[Index(key)] = true;
@@ -58,6 +82,10 @@ void Input::PressMouseButton(int b) {
 }
 void Input::ReleaseMouseButton(int b) {
     if (!ValidButton(b)) return;
+    if (g_mouseDown[b]) {
+        g_mouseReleasePending[b] = true;
+        return;
+    }
     if (g_mouseHeld[b]) g_mouseUp[b] = true;
     g_mouseHeld[b] = false;
 }
@@ -70,6 +98,10 @@ void Input::FeedTouch(int fingerId, TouchPhase phase, Vector2 screen) {
         return;
     }
     if (it == g_touches.end()) return;
+    if (it->phase == TouchPhase::Began && (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)) {
+        g_pendingTouchEnds.push_back({fingerId, phase, screen});
+        return;
+    }
     it->deltaPosition = it->deltaPosition + (screen - it->position);
     it->position = screen;
     // A finger that began this frame keeps Began until the next frame, unless it already ended.
@@ -84,8 +116,10 @@ void Input::Reset() {
     g_mouseDown.fill(false);
     g_mouseHeld.fill(false);
     g_mouseUp.fill(false);
+    g_mouseReleasePending.fill(false);
     g_mouse = {};
     g_touches.clear();
+    g_pendingTouchEnds.clear();
     touchSupported = false;
 }
 

@@ -33,6 +33,10 @@ struct Renderer::Impl {
         std::weak_ptr<const Engine::Image> image;
         uint64_t version = 0;
         SDL_Texture* texture = nullptr;
+        // Halved copies (1/2, 1/4, ...), made when the picture is first drawn that small:
+        // plain linear filtering of a 128 px gem down to 30 px would leave jagged edges.
+        std::vector<SDL_Texture*> smaller;
+        void Release();
     };
     std::unordered_map<const Engine::Image*, TextureEntry> textures;
     SDL_Texture* white = nullptr;  // 1 x 1, for plain boxes
@@ -55,6 +59,8 @@ struct Renderer::Impl {
     void Render();
 
     SDL_Texture* TextureFor(const Sprite& sprite);
+    // The copy of the picture best suited to drawing it `w` x `h` pixels.
+    SDL_Texture* TextureFor(const Sprite& sprite, float w, float h);
     TTF_Font* Font(int pixelSize, bool bold);
     TextEntry* TextTexture(TTF_Font* font, int pixelSize, bool bold, const std::string& text);
 

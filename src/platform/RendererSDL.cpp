@@ -65,8 +65,7 @@ Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Renderer::~Renderer() = default;
 
 Renderer::Impl::~Impl() {
-    for (auto& [k, e] : textures)
-        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : textures) e.Release();
     for (auto& [k, e] : texts)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, f] : fonts)
@@ -166,10 +165,7 @@ SDL_Texture* Renderer::Impl::TextureFor(const Sprite& sprite) {
     if (!img || img->width <= 0 || img->height <= 0) return nullptr;
     auto& e = textures[img];
     bool stale = e.texture && (e.image.expired() || e.image.lock().get() != img || e.version != sprite.version);
-    if (stale) {
-        SDL_DestroyTexture(e.texture);
-        e.texture = nullptr;
-    }
+    if (stale) e.Release();
     if (!e.texture) {
         e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
         if (!e.texture) return nullptr;
@@ -180,6 +176,65 @@ SDL_Texture* Renderer::Impl::TextureFor(const Sprite& sprite) {
         e.version = sprite.version;
     }
     return e.texture;
+}
+
+void Renderer::Impl::TextureEntry::Release() {
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
+    for (SDL_Texture* t : smaller)
+        if (t) SDL_DestroyTexture(t);
+    smaller.clear();
+}
+
+namespace {
+// Half the size in each direction; colours are averaged by coverage so transparent
+// neighbours do not darken the edges.
+Engine::Image Halve(const Engine::Image& src) {
+    Engine::Image out(std::max(1, src.width / 2), std::max(1, src.height / 2));
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dx = 0; dx < 2; ++dx) {
+                    uint32_t p = src.At(std::min(src.width - 1, 2 * x + dx), std::min(src.height - 1, 2 * y + dy));
+                    float pa = (p & 0xFF) / 255.f;
+                    r += ((p >> 24) & 0xFF) * pa;
+                    g += ((p >> 16) & 0xFF) * pa;
+                    b += ((p >> 8) & 0xFF) * pa;
+                    a += pa;
+                }
+            auto channel = [a](float v) { return static_cast<uint8_t>(a > 0 ? std::lround(v / a) : 0); };
+            out.At(x, y) = Engine::Image::Pack(channel(r), channel(g), channel(b), static_cast<uint8_t>(std::lround(a / 4 * 255)));
+        }
+    return out;
+}
+}  // namespace
+
+SDL_Texture* Renderer::Impl::TextureFor(const Sprite& sprite, float w, float h) {
+    SDL_Texture* base = TextureFor(sprite);
+    if (!base) return nullptr;
+    const Engine::Image& img = *sprite.image;
+    int level = 0;
+    for (float iw = img.width / 2.f, ih = img.height / 2.f; iw >= std::abs(w) && ih >= std::abs(h) && iw >= 1 && ih >= 1;
+         iw /= 2, ih /= 2)
+        ++level;
+    if (level == 0) return base;
+    auto& e = textures[&img];
+    if (static_cast<int>(e.smaller.size()) < level) {
+        Engine::Image current = img;
+        for (int i = 0; i < level; ++i) {
+            current = Halve(current);
+            if (i < static_cast<int>(e.smaller.size())) continue;
+            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, current.width,
+                                               current.height);
+            if (!t) return base;
+            SDL_UpdateTexture(t, nullptr, current.pixels.data(), current.width * 4);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            e.smaller.push_back(t);
+        }
+    }
+    return e.smaller[static_cast<size_t>(level - 1)];
 }
 
 TTF_Font* Renderer::Impl::Font(int pixelSize, bool bold) {
@@ -236,7 +291,7 @@ void Renderer::Impl::EvictTexts() {
     // Pictures nobody holds any more give their textures back.
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.image.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it->second.Release();
             it = textures.erase(it);
         } else {
             ++it;
@@ -256,7 +311,7 @@ void Renderer::Impl::EvictTexts() {
 
 void Renderer::Impl::DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip) {
     if (color.a <= 0 || dst.w == 0 || dst.h == 0) return;
-    SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
+    SDL_Texture* tex = sprite ? TextureFor(*sprite, dst.w, dst.h) : nullptr;
     if (!tex) tex = white;
     SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
     SDL_SetTextureAlphaMod(tex, Channel(color.a));
