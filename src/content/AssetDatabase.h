@@ -6,6 +6,7 @@
 
 #include "board/GemSO.h"
 #include "board/LevelSO.h"
+#include "content/PriaseSO.h"
 #include "visual/VisualAnimSO.h"
 
 namespace Corvane {
@@ -24,6 +25,8 @@ public:
     std::vector<const LevelSO*> ClassicLevels() const;
     const LevelSO* RandomLevel() const { return randomLevel_.get(); }
     const VisualAnimSO* FindVisualAnim(const std::string& name) const;
+    // The classic praise tiers of praise.json, in rising count.
+    const std::vector<const PriaseSO*>& PriaseTiers() const { return priaseTierList_; }
     bool IsLoaded() const { return loaded_; }
 
     // The game's database, loaded once at start-up.
@@ -41,6 +44,8 @@ private:
     std::vector<std::unique_ptr<LevelSO>> classicLevels_;
     std::unique_ptr<LevelSO> randomLevel_;
     std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
+    std::vector<std::unique_ptr<PriaseSO>> priaseTiers_;
+    std::vector<const PriaseSO*> priaseTierList_;
     bool loaded_ = false;
 };
 
