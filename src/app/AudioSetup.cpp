@@ -1,6 +1,7 @@
 #include "app/AudioSetup.h"
 
 #include <memory>
+#include <thread>
 
 #include "content/ArtKit.h"
 #include "content/SoundKit.h"
@@ -21,8 +22,9 @@ void StartAudioAndArt(const AppOptions& options) {
     // A window run draws and synthesises everything up front, so nothing stalls mid-game; a
     // headless run makes only what its frames ask for.
     if (!options.headless) {
+        std::thread sounds([] { SoundKit::Build(); });
         ArtKit::Build();
-        SoundKit::Build();
+        sounds.join();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/AdsSdk.h"
 #include "platform/Application.h"
+#include "platform/LocalAdNetwork.h"
 #include "platform/LocalAnalyticsSink.h"
 #include "platform/Network.h"
 #include "scenes/ServiceFacades.h"
@@ -15,6 +16,12 @@ Engine::LocalAnalyticsSink* g_sink = nullptr;
 void InstallServices(const AppOptions& options) {
     Engine::Network::SetReachable(!options.offline);
     SetAdsFacadesEnabled(options.ads != "none");
+    if (options.ads != "none") {
+        auto mode = options.ads == "nofill"    ? Engine::LocalAdMode::NoFill
+                    : options.ads == "failing" ? Engine::LocalAdMode::Failing
+                                               : Engine::LocalAdMode::Local;
+        Engine::AdsSdk::Install<Engine::LocalAdNetwork>(mode);
+    }
     g_sink = Engine::AnalyticsSdk::Install<Engine::LocalAnalyticsSink>(Engine::Application::persistentDataPath(),
                                                                        options.analytics != "off");
 }

@@ -1,8 +1,10 @@
 #include "content/ArtKit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -65,7 +67,23 @@ Engine::SpriteRef MakeMissing() {
 const std::vector<std::string>& ArtKit::Names() { return TheStore().names; }
 
 void ArtKit::Build() {
-    for (const std::string& name : TheStore().names) Get(name);
+    // Pictures are independent, so they are drawn on all cores; the store is filled afterwards
+    // on this thread.
+    Store& store = TheStore();
+    std::vector<const Art::Recipe*> todo;
+    for (const std::string& name : store.names)
+        if (!store.sprites.count(name)) todo.push_back(&store.recipes.at(name));
+    std::vector<Engine::SpriteRef> drawn(todo.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) drawn[i] = Draw(*todo[i]);
+    };
+    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (auto& t : pool) t.join();
+    for (size_t i = 0; i < todo.size(); ++i) store.sprites[todo[i]->name] = drawn[i];
 }
 
 Engine::SpriteRef ArtKit::Get(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -67,8 +68,8 @@ Engine::AudioClip LevelUp() {
 }
 
 Engine::AudioClip GameOver() {
-    Buffer b(1.7f);
-    Envelope env{0.02f, 0.5f, 0.6f, 0.2f};
+    Buffer b(2.0f);
+    Envelope env{0.02f, 0.5f, 0.6f, 0.25f};
     const float notes[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
         float hold = i == 3 ? 0.7f : 0.22f;
@@ -205,7 +206,17 @@ Store& TheStore() {
 const std::vector<std::string>& SoundKit::Names() { return TheStore().names; }
 
 void SoundKit::Build() {
-    for (const auto& name : TheStore().names) Get(name);
+    // The music takes most of the time; each clip is synthesised on its own thread.
+    Store& store = TheStore();
+    std::vector<std::string> todo;
+    for (const auto& name : store.names)
+        if (!store.clips.count(name)) todo.push_back(name);
+    std::vector<std::shared_ptr<const Engine::AudioClip>> made(todo.size());
+    std::vector<std::thread> pool;
+    for (size_t i = 0; i < todo.size(); ++i)
+        pool.emplace_back([&, i] { made[i] = std::make_shared<const Engine::AudioClip>(store.recipes.at(todo[i])()); });
+    for (auto& t : pool) t.join();
+    for (size_t i = 0; i < todo.size(); ++i) store.clips[todo[i]] = made[i];
 }
 
 Engine::AudioClipRef SoundKit::Get(const std::string& name) {

@@ -11,7 +11,11 @@ constexpr float kTau = 6.28318530718f;
 float Oscillator(Wave w, float phase, float envLevel) {
     switch (w) {
         case Wave::Sine: return std::sin(phase);
-        case Wave::Triangle: return (2.f / 3.14159265f) * std::asin(std::sin(phase));
+        case Wave::Triangle: {
+            float s = phase / kTau + 0.25f;
+            s -= std::floor(s);
+            return 1.f - 4.f * std::fabs(s - 0.5f);
+        }
         case Wave::Soft: return 0.8f * (std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5);
         case Wave::Bright:
             return 0.6f * (std::sin(phase) + std::sin(2 * phase) / 2 + std::sin(3 * phase) / 3 + std::sin(4 * phase) / 4);

@@ -67,9 +67,9 @@ struct Renderer::Impl {
 
     void DrawWorld();
     void DrawCanvas(Canvas& canvas);
-    void DrawUITree(GameObject& object, const UIFrame& frame, float canvasScale);
-    void DrawImage(UI::Image& image, const UIFrame& frame, float canvasScale);
-    void DrawUIText(UI::Text& text, const UIFrame& frame, float canvasScale);
+    void DrawUITree(GameObject& object, const UIFrame& frame, float canvasScale, float alpha);
+    void DrawImage(UI::Image& image, const UIFrame& frame, float canvasScale, float alpha);
+    void DrawUIText(UI::Text& text, const UIFrame& frame, float canvasScale, float alpha);
     void ApplyColorAdjustment(float saturation);
     void EvictTexts();
 };

@@ -511,32 +511,36 @@ void Renderer::Impl::DrawWorld() {
 }
 
 void Renderer::Impl::DrawCanvas(Canvas& canvas) {
-    DrawUITree(*canvas.gameObject(), UIFrame::ForCanvas(&canvas), canvas.scaleFactor());
+    DrawUITree(*canvas.gameObject(), UIFrame::ForCanvas(&canvas), canvas.scaleFactor(), 1);
 }
 
-void Renderer::Impl::DrawUITree(GameObject& o, const UIFrame& frameIn, float s) {
+void Renderer::Impl::DrawUITree(GameObject& o, const UIFrame& frameIn, float s, float alpha) {
     if (!o.activeInHierarchy() || o.IsDestroyed()) return;
+    if (auto* g = o.GetComponent<CanvasGroup>(); g && g->enabled()) alpha *= Clamp01(g->alpha);
+    if (alpha <= 0) return;
     UIFrame frame = frameIn;
     if (auto* b = o.GetComponent<UI::Button>(); b && b->IsPressed() && b->pressedScale != 1) frame.scale = frame.scale * b->pressedScale;
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
         if (auto* img = dynamic_cast<UI::Image*>(c.get()))
-            DrawImage(*img, frame, s);
+            DrawImage(*img, frame, s, alpha);
         else if (auto* txt = dynamic_cast<UI::Text*>(c.get()))
-            DrawUIText(*txt, frame, s);
+            DrawUIText(*txt, frame, s, alpha);
     }
     for (Transform* child : o.transform.children()) {
         GameObject* g = child->gameObject();
-        if (g->activeInHierarchy()) DrawUITree(*g, frame.Child(*g), s);
+        if (g->activeInHierarchy()) DrawUITree(*g, frame.Child(*g), s, alpha);
     }
 }
 
-void Renderer::Impl::DrawImage(UI::Image& image, const UIFrame& frame, float s) {
+void Renderer::Impl::DrawImage(UI::Image& image, const UIFrame& frame, float s, float alpha) {
     Rect r = frame.CanvasRect();
     SDL_FRect dst{r.x * s, height - (r.y + r.height) * s, r.width * s, r.height * s};
     Color color = Multiply(image.color, image.tint);
-    if (image.preserveAspect && image.sprite && image.sprite->image && image.sprite->image->height > 0) {
-        float aspect = static_cast<float>(image.sprite->image->width) / image.sprite->image->height;
+    color.a *= alpha;
+    const Sprite* sprite = image.overrideSprite ? image.overrideSprite.get() : image.sprite.get();
+    if (image.preserveAspect && sprite && sprite->image && sprite->image->height > 0) {
+        float aspect = static_cast<float>(sprite->image->width) / sprite->image->height;
         if (dst.w / dst.h > aspect) {
             float w = dst.h * aspect;
             dst.x += (dst.w - w) / 2;
@@ -548,7 +552,6 @@ void Renderer::Impl::DrawImage(UI::Image& image, const UIFrame& frame, float s) 
         }
     }
     using T = UI::Image::Type;
-    const Sprite* sprite = image.sprite.get();
     bool hasBorder = sprite && (sprite->border[0] > 0 || sprite->border[1] > 0 || sprite->border[2] > 0 || sprite->border[3] > 0);
     if (image.type == T::Filled)
         DrawFilled(sprite, color, dst, static_cast<int>(image.fillMethod), image.fillOrigin, image.fillAmount);
@@ -558,11 +561,12 @@ void Renderer::Impl::DrawImage(UI::Image& image, const UIFrame& frame, float s) 
         DrawSprite(sprite, color, dst, -image.transform().localRotation, SDL_FLIP_NONE);
 }
 
-void Renderer::Impl::DrawUIText(UI::Text& text, const UIFrame& frame, float s) {
+void Renderer::Impl::DrawUIText(UI::Text& text, const UIFrame& frame, float s, float alpha) {
     Rect r = frame.CanvasRect();
     SDL_FRect box{r.x * s, height - (r.y + r.height) * s, r.width * s, r.height * s};
     float scale = std::abs(frame.scale.y);
     Color color = Multiply(text.color, text.tint);
+    color.a *= alpha;
     int shadow = text.shadow ? std::max(1, static_cast<int>(text.fontSize * s * scale / 14)) : 0;
     DrawText(text.text, text.richText, color, text.fontSize * s, text.fontStyle == FontStyle::Bold, text.alignment, box,
              text.wrap, text.lineSpacing, scale, shadow);

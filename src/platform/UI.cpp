@@ -130,7 +130,12 @@ void Button::AddListener(std::function<void()> callback) { listeners_.push_back(
 
 void Button::RemoveAllListeners() { listeners_.clear(); }
 
-bool Button::IsInteractable() const { return interactable && isActiveAndEnabled(); }
+bool Button::IsInteractable() const {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+    return true;
+}
 
 bool Button::Press() {
     if (!IsInteractable()) return false;
@@ -149,6 +154,19 @@ void Button::OnDisable() {
 
 void Button::ApplyFeedback() {
     if (!targetGraphic) return;
+    if (transition == Transition::SpriteSwap) {
+        auto* image = dynamic_cast<Image*>(targetGraphic);
+        SpriteRef swap;
+        if (!interactable)
+            swap = spriteState.disabledSprite;
+        else if (pressed_)
+            swap = spriteState.pressedSprite;
+        else if (hovered_)
+            swap = spriteState.highlightedSprite;
+        if (image) image->overrideSprite = swap;
+        targetGraphic->tint = !interactable && !spriteState.disabledSprite ? colors.disabledColor : Color::White();
+        return;
+    }
     if (!interactable)
         targetGraphic->tint = colors.disabledColor;
     else if (pressed_)
@@ -170,6 +188,7 @@ namespace {
 
 GameObject* RaycastTree(GameObject* o, Vector2 canvasPoint, const UIFrame& frame) {
     if (!o->activeInHierarchy() || o->IsDestroyed()) return nullptr;
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return nullptr;
     auto& children = o->transform.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         GameObject* child = (*it)->gameObject();

@@ -78,6 +78,14 @@ public:
     Canvas* canvas() const;
 };
 
+// Fades, and optionally disables, a whole user-interface subtree.
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;    // false: the buttons below do not click
+    bool blocksRaycasts = true;  // false: the pointer passes through the subtree
+};
+
 namespace UI {
 
 // Base of what is drawn on a canvas. raycastTarget makes it catch the pointer.
@@ -98,6 +106,8 @@ public:
     enum class FillMethod { Horizontal, Vertical, Radial360 };
 
     SpriteRef sprite;
+    // Drawn instead of `sprite` while set (a button's pressed look).
+    SpriteRef overrideSprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: 0 fills from the left, 1 from the right; Vertical: 0 from the bottom, 1 from the top.
@@ -121,10 +131,16 @@ public:
     bool shadow = false;
 };
 
-// A clickable element: clicks on press-and-release over it, tints its target graphic while
-// hovered, pressed or disabled.
+// A clickable element: clicks on press-and-release over it; while hovered, pressed or disabled
+// it tints its target graphic (ColorTint) or shows another sprite on it (SpriteSwap).
 class Button : public Component {
 public:
+    enum class Transition { ColorTint, SpriteSwap };
+    struct SpriteState {
+        SpriteRef highlightedSprite;
+        SpriteRef pressedSprite;
+        SpriteRef disabledSprite;  // none: the disabled colour tint is used
+    };
     struct ColorBlock {
         Color normalColor = Color::White();
         Color highlightedColor = {0.95f, 0.95f, 0.95f, 1};
@@ -136,6 +152,8 @@ public:
     bool interactable = true;
     Graphic* targetGraphic = nullptr;  // set to the object's own graphic on create when null
     ColorBlock colors;
+    Transition transition = Transition::ColorTint;
+    SpriteState spriteState;
     // Scale of the object while held down (a small squash reads well on a phone).
     float pressedScale = 0.95f;
 

@@ -1,8 +1,185 @@
+#include "block/BackgroundManager.h"
+#include "block/BlockStateWriter.h"
+#include "block/DiffcultyController.h"
+#include "block/Effects.h"
+#include "block/GameManager.h"
+#include "block/InputController.h"
+#include "block/MenuManager.h"
+#include "content/ArtKit.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
 
 namespace Corvane {
 
-void BuildBlockPuzzleScene() { Engine::GameObject::Create("Title"); }
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Vector2;
+
+// World layout: the camera shows 16.24 units of height (50 window pixels a unit at 812 px).
+constexpr float kOrthographicSize = 8.12f;
+constexpr float kCellSize = 0.70f;
+constexpr float kCellGap = 0.06f;
+constexpr float kBoardY = 1.2f;
+constexpr float kTrayY = -4.4f;
+constexpr float kTrayScale = 0.5f;
+constexpr float kSlotSpacing = 2.4f;
+// The held piece rides this far above the finger, so the finger never hides it.
+constexpr float kTouchOffsetY = 2.2f;
+
+// Empty cells use the piece cell drawn dark, so a filled cell looks exactly like the piece that
+// filled it and the half-transparent preview shows the piece's own colour.
+const Color kEmptyCell = Color::Hex(0x2A2550);
+const Color kLabel = Color::Hex(0xF4F1E8);
+const Color kSubtle = Color::Hex(0xB4AEDD);
+const Color kGold = Color::Hex(0xFFD34E);
+
+Engine::RectTransform* Rect(GameObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
+    auto* rt = o->AddComponent<Engine::RectTransform>();
+    rt->SetAnchor(anchor);
+    rt->anchoredPosition = position;
+    rt->sizeDelta = size;
+    return rt;
+}
+
+Engine::UI::Text* Label(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
+                        float fontSize, Color colour, const std::string& text, bool bold = true) {
+    auto* o = GameObject::Create(name, &parent->transform);
+    Rect(o, anchor, position, size);
+    auto* t = o->AddComponent<Engine::UI::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->color = colour;
+    t->alignment = Engine::TextAnchor::MiddleCenter;
+    t->fontStyle = bold ? Engine::FontStyle::Bold : Engine::FontStyle::Normal;
+    t->wrap = false;
+    t->shadow = true;
+    return t;
+}
+
+GameObject* MakeEffect() {
+    auto* root = BuildLineClearEffect(ArtKit::Get("block_line"), ArtKit::Get("block_glow"),
+                                      8 * (kCellSize + kCellGap), kCellSize * 1.1f);
+    auto* controller = root->GetComponent<EffectController>();
+    auto* sparks = GameObject::Create("particles", &controller->effect->transform);
+    auto* ps = sparks->AddComponent<Engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->stopAction = Engine::ParticleSystem::StopAction::None;
+    ps->sprite = ArtKit::Get("particle_dot");
+    ps->burstCount = 22;
+    ps->gravity = 3;
+    ps->sortingOrder = 22;
+    controller->Particles = ps;
+    return root;
+}
+
+}  // namespace
+
+void BuildBlockPuzzleScene() {
+    auto* cameraObject = GameObject::Create("Main Camera");
+    auto* camera = cameraObject->AddComponent<Engine::Camera>();
+    camera->orthographicSize = kOrthographicSize;
+    camera->backgroundColor = Color::Hex(0x10142A);
+
+    // Board: frame behind, 8 × 8 cell sprites in front.
+    auto* boardObject = GameObject::Create("Board");
+    boardObject->transform.localPosition = {0, kBoardY, 0};
+    auto* frame = GameObject::Create("BoardFrame", &boardObject->transform);
+    auto* frameRenderer = frame->AddComponent<Engine::SpriteRenderer>();
+    frameRenderer->sprite = ArtKit::Get("board_frame");
+    // The board scales the frame to the grid plus a gap and a half; a little more room lets the
+    // frame's rounded border show around the outer cells.
+    frameRenderer->size = {1.19f, 1.19f};
+    frameRenderer->sortingOrder = -1;
+    auto* board = boardObject->AddComponent<BackgroundManager>();
+    board->gridBlockSize = kCellSize;
+    board->gridSpacing = kCellGap;
+    board->backgroundObj = frame;
+    board->gridBlockTemplate = Engine::Prefab{[] {
+        auto* cell = GameObject::Create("Cell");
+        auto* r = cell->AddComponent<Engine::SpriteRenderer>();
+        r->sprite = ArtKit::Get("block_cell");
+        r->size = {kCellSize, kCellSize};
+        r->color = kEmptyCell;
+        return cell;
+    }};
+
+    auto* trayObject = GameObject::Create("Tray");
+    trayObject->transform.localPosition = {0, kTrayY, 0};
+
+    auto* managerObject = GameObject::Create("GameManager");
+    managerObject->AddComponent<InputController>();
+    managerObject->AddComponent<ObjectPoolUtils>();
+    managerObject->AddComponent<DiffcultyController>();
+    auto* manager = managerObject->AddComponent<GameManager>();
+    manager->backgroundManager = board;
+    manager->bottomArea = trayObject;
+    manager->touchOffsetY = kTouchOffsetY;
+    manager->subBlockSize = kCellSize;
+    manager->subBlockSpacing = kCellGap;
+    manager->initialBlockSize = kTrayScale;
+    manager->horizontalSpacing = kSlotSpacing;
+    manager->hitAreaSize = 2.6f;  // three cells across, so small pieces are easy to pick up
+    manager->subBlockTemplate = Engine::Prefab{[] {
+        auto* sub = GameObject::Create("SubBlock");
+        auto* r = sub->AddComponent<Engine::SpriteRenderer>();
+        r->sprite = ArtKit::Get("block_cell");
+        r->size = {kCellSize, kCellSize};
+        r->sortingOrder = 10;
+        return sub;
+    }};
+    manager->effectTemplate = Engine::Prefab{MakeEffect};
+    managerObject->AddComponent<BlockStateWriter>();
+
+    // Interface: score on top, best score beside it, the end-of-game panel over everything.
+    auto* canvasObject = GameObject::Create("Canvas");
+    canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 10;
+    auto* hud = GameObject::Create("Hud", &canvasObject->transform);
+    Rect(hud, {0.5f, 1}, {0, -24}, {375, 140});
+    Label(hud, "ScoreCaption", {0.5f, 0.5f}, {0, 30}, {200, 24}, 15, kSubtle, "SCORE");
+    manager->scoreText = Label(hud, "ScoreText", {0.5f, 0.5f}, {0, -8}, {240, 56}, 44, kLabel, "0");
+    auto* bestIcon = GameObject::Create("BestIcon", &hud->transform);
+    Rect(bestIcon, {0, 0.5f}, {34, 30}, {24, 24});
+    auto* iconImage = bestIcon->AddComponent<Engine::UI::Image>();
+    iconImage->sprite = ArtKit::Get("icon_star");
+    iconImage->color = kGold;
+    iconImage->raycastTarget = false;
+    auto* best = Label(hud, "BestScoreText", {0, 0.5f}, {80, 30}, {90, 26}, 20, kGold, "0");
+    best->alignment = Engine::TextAnchor::MiddleLeft;
+    best->gameObject()->AddComponent<BestScore>()->text = best;
+
+    auto* panel = GameObject::Create("GameOverPanel", &canvasObject->transform);
+    Rect(panel, {0.5f, 0.5f}, {0, 0}, {375, 812})->Stretch();
+    panel->AddComponent<Engine::UI::ModalPanel>();
+    auto* dim = panel->AddComponent<Engine::UI::Image>();
+    dim->color = {0.02f, 0.03f, 0.08f, 0.72f};
+    auto* card = GameObject::Create("Card", &panel->transform);
+    Rect(card, {0.5f, 0.5f}, {0, 10}, {300, 340});
+    auto* cardImage = card->AddComponent<Engine::UI::Image>();
+    cardImage->sprite = ArtKit::Get("panel");
+    cardImage->type = Engine::UI::Image::Type::Sliced;
+    // Anchored to the card's top edge: each y is the distance of the label's top from it.
+    Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "No more moves");
+    Label(card, "ScoreCaption", {0.5f, 1}, {0, -90}, {280, 22}, 15, kSubtle, "SCORE");
+    auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+    menu->menuPanel = panel;
+    menu->gameManager = manager;
+    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -112}, {280, 52}, 44, kLabel, "0");
+    Label(card, "BestCaption", {0.5f, 1}, {0, -172}, {280, 22}, 15, kSubtle, "BEST");
+    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -194}, {280, 36}, 28, kGold, "0");
+    auto* restart = GameObject::Create("RestartButton", &card->transform);
+    Rect(restart, {0.5f, 0}, {0, 30}, {220, 64});
+    auto* restartImage = restart->AddComponent<Engine::UI::Image>();
+    restartImage->sprite = ArtKit::Get("button_green");
+    restartImage->type = Engine::UI::Image::Type::Sliced;
+    restart->AddComponent<Engine::UI::Button>()->AddListener([menu] { menu->OnRestartGameClick(); });
+    auto* restartLabel = Label(restart, "Label", {0.5f, 0.5f}, {0, 2}, {220, 64}, 24, Color::White(), "Play again");
+    restartLabel->gameObject()->GetComponent<Engine::RectTransform>()->Stretch();
+}
 
 }  // namespace Corvane

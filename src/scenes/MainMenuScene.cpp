@@ -1,6 +1,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/ArtKit.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Sprite.h"
@@ -16,43 +17,6 @@ namespace Corvane {
 namespace {
 
 using namespace Engine;
-
-// A white rounded box, nine-sliced, tinted by the widget colour.
-SpriteRef RoundedBox() {
-    static SpriteRef sprite = [] {
-        const int n = 64;
-        const float radius = 22;
-        auto img = std::make_shared<Engine::Image>(n, n);
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                float cx = std::clamp(x + 0.5f, radius, n - radius), cy = std::clamp(y + 0.5f, radius, n - radius);
-                float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-                float a = std::clamp(radius - d + 0.5f, 0.f, 1.f);
-                img->At(x, y) = Engine::Image::Pack(255, 255, 255, static_cast<uint8_t>(a * 255));
-            }
-        auto s = std::make_shared<Sprite>();
-        s->name = "rounded-box";
-        s->image = img;
-        s->worldSize = {64, 64};
-        s->border[0] = s->border[1] = s->border[2] = s->border[3] = 24;
-        return SpriteRef(s);
-    }();
-    return sprite;
-}
-
-// Vertical gradient, top colour to bottom colour.
-SpriteRef Gradient(Color top, Color bottom) {
-    auto img = std::make_shared<Engine::Image>(1, 256);
-    for (int y = 0; y < 256; ++y) {
-        Color c = Color::Lerp(top, bottom, y / 255.f);
-        img->At(0, y) = Engine::Image::Pack(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
-                                            static_cast<uint8_t>(c.b * 255), 255);
-    }
-    auto s = std::make_shared<Sprite>();
-    s->name = "menu-gradient";
-    s->image = img;
-    return s;
-}
 
 RectTransform* AddRect(GameObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
     auto* rt = o->AddComponent<RectTransform>();
@@ -76,30 +40,20 @@ UI::Text* AddLabel(GameObject* parent, const std::string& name, const std::strin
     return t;
 }
 
-UI::Button* MenuButton(GameObject* canvas, const std::string& name, const std::string& label, float y, Color color) {
+UI::Button* MenuButton(GameObject* canvas, const std::string& name, const std::string& label, float y,
+                       const std::string& colour) {
     auto* o = GameObject::Create(name, &canvas->transform);
-    AddRect(o, {0.5f, 0.5f}, {0, y}, {264, 68});
-    // A darker lip under the face reads as a pressable key.
-    auto* lip = GameObject::Create(name + "Lip", &o->transform);
-    lip->AddComponent<RectTransform>()->Stretch(0, -5, 0, 5);
-    auto* lipImage = lip->AddComponent<UI::Image>();
-    lipImage->sprite = RoundedBox();
-    lipImage->type = UI::Image::Type::Sliced;
-    lipImage->color = {color.r * 0.55f, color.g * 0.55f, color.b * 0.6f, 1};
-    lipImage->raycastTarget = false;
-    lip->transform.SetAsFirstSibling();
-    auto* face = GameObject::Create(name + "Face", &o->transform);
-    face->AddComponent<RectTransform>()->Stretch();
-    auto* faceImage = face->AddComponent<UI::Image>();
-    faceImage->sprite = RoundedBox();
-    faceImage->type = UI::Image::Type::Sliced;
-    faceImage->color = color;
-    faceImage->raycastTarget = false;
-    auto* hit = o->AddComponent<UI::Image>();
-    hit->color = Color::Clear();
+    AddRect(o, {0.5f, 0.5f}, {0, y}, {268, 76});
+    auto* face = o->AddComponent<UI::Image>();
+    face->sprite = ArtKit::Get("button_" + colour);
+    face->type = UI::Image::Type::Sliced;
     auto* button = o->AddComponent<UI::Button>();
-    button->targetGraphic = faceImage;
-    AddLabel(o, name + "Label", label, 26, Color::White())->shadow = true;
+    button->transition = UI::Button::Transition::SpriteSwap;
+    button->spriteState.pressedSprite = ArtKit::Get("button_" + colour + "_pressed");
+    button->pressedScale = 1;  // the pressed picture already sits down on its lip
+    auto* text = AddLabel(o, name + "Label", label, 27, Color::White());
+    text->shadow = true;
+    text->rectTransform()->Stretch(0, 8, 0, 0);  // centred on the face, above the lip
     return button;
 }
 
@@ -124,23 +78,44 @@ void BuildMainMenuScene() {
     auto* bg = GameObject::Create("BackgroundImage", &background->transform);
     bg->AddComponent<RectTransform>()->Stretch();
     auto* bgImage = bg->AddComponent<UI::Image>();
-    bgImage->sprite = Gradient(Color::Hex(0x2a2350), Color::Hex(0x0f1424));
+    bgImage->sprite = ArtKit::Get("background");
     bgImage->raycastTarget = false;
 
     auto* canvasObject = GameObject::Create("MenuCanvas");
     canvasObject->AddComponent<Canvas>()->sortingOrder = 0;
 
-    auto* title = GameObject::Create("Title", &canvasObject->transform);
-    AddRect(title, {0.5f, 1}, {0, -190}, {360, 90});
-    AddLabel(title, "TitleText", "Glimmerloom", 46, Color::Hex(0xffe9a8))->shadow = true;
-    auto* tagline = GameObject::Create("Tagline", &canvasObject->transform);
-    AddRect(tagline, {0.5f, 1}, {0, -250}, {340, 36});
-    AddLabel(tagline, "TaglineText", "pop the glimmering gems", 18, Color::Hex(0xb9b3e6), FontStyle::Normal);
+    // A few gems drifting behind the title give the menu the game's own look.
+    const struct {
+        const char* kind;
+        Vector2 at;
+        float size, angle;
+    } decor[] = {{"red", {-140, -96}, 54, -12},  {"yellow", {138, -118}, 46, 10}, {"blue", {-112, -330}, 40, 8},
+                 {"green", {128, -318}, 50, -8}, {"purple", {-150, 250}, 44, 14}, {"cyan", {150, 236}, 40, -10},
+                 {"orange", {-70, 300}, 34, 0},  {"pink", {92, 330}, 36, 6}};
+    for (auto& d : decor) {
+        auto* g = GameObject::Create(std::string("Decor_") + d.kind, &canvasObject->transform);
+        AddRect(g, {0.5f, d.at.y > 0 ? 0.f : 1.f}, {d.at.x, d.at.y > 0 ? d.at.y - 200 : d.at.y}, {d.size, d.size});
+        g->transform.localRotation = d.angle;
+        auto* img = g->AddComponent<UI::Image>();
+        img->sprite = ArtKit::Get(std::string("gem_") + d.kind);
+        img->color = {1, 1, 1, 0.55f};
+        img->raycastTarget = false;
+    }
 
-    auto* classic = MenuButton(canvasObject, "ClassicButton", "Classic", 10, Color::Hex(0x35b37e));
+    auto* title = GameObject::Create("Title", &canvasObject->transform);
+    AddRect(title, {0.5f, 1}, {0, -200}, {350, 92});
+    auto* titleImage = title->AddComponent<UI::Image>();
+    titleImage->sprite = ArtKit::Get("title");
+    titleImage->preserveAspect = true;
+    titleImage->raycastTarget = false;
+    auto* tagline = GameObject::Create("Tagline", &canvasObject->transform);
+    AddRect(tagline, {0.5f, 1}, {0, -262}, {340, 36});
+    AddLabel(tagline, "TaglineText", "pop the glimmering gems", 18, Color::Hex(0xc9c2f0), FontStyle::Normal);
+
+    auto* classic = MenuButton(canvasObject, "ClassicButton", "Classic", 10, "green");
     classic->AddListener([] { Loader::Load(Loader::Scene::GlimmerGameScene); });
-    MenuButton(canvasObject, "TimeRushButton", "Time Rush", -90, Color::Hex(0xe8793a));
-    MenuButton(canvasObject, "MoreGamesButton", "More Games", -190, Color::Hex(0x4f7be0));
+    MenuButton(canvasObject, "TimeRushButton", "Time Rush", -92, "orange");
+    MenuButton(canvasObject, "MoreGamesButton", "More Games", -194, "blue");
 }
 
 }  // namespace Corvane

@@ -8,5 +8,7 @@ void BuildMainMenuScene();
 void BuildGlimmerGameScene();
 void BuildTimeRushGameScene();
 void BuildBlockPuzzleScene();
+// Developer-only: tries out the sample ads.
+void BuildAdsPreviewScene();
 
 }  // namespace Corvane

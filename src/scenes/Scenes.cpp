@@ -12,6 +12,7 @@ void RegisterAllScenes() {
     world.RegisterScene("TimeRushGameScene", SceneIndex::TimeRushGameScene, BuildTimeRushGameScene);
     world.RegisterScene("LoadingScene", SceneIndex::LoadingScene, BuildLoadingScene);
     world.RegisterScene("BlockPuzzleScene", SceneIndex::BlockPuzzleScene, BuildBlockPuzzleScene);
+    world.RegisterScene("AdsPreviewScene", SceneIndex::AdsPreviewScene, BuildAdsPreviewScene);
 }
 
 }  // namespace Corvane

@@ -10,6 +10,7 @@ constexpr int GlimmerGameScene = 1;
 constexpr int TimeRushGameScene = 2;
 constexpr int LoadingScene = 3;
 constexpr int BlockPuzzleScene = 4;
+constexpr int AdsPreviewScene = 5;  // developer-only
 }  // namespace SceneIndex
 
 // Registers every scene of the game with its builder.

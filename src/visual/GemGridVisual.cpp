@@ -51,6 +51,7 @@ const VisualAnimSO* GemGridVisual::GetVisualAnimSO() const {
 
 void GemGridVisual::SetDestorying(bool animation) {
     destorying_ = true;
+    if (animator) animator->SetTrigger("destory");
     Engine::Destroy(gameObject(), destoryTimeMax);
     if (animation) OnDestoryAnim.Raise();
 }
@@ -80,9 +81,13 @@ void GemGridVisual::Update() {
     HandleOverflow();
 }
 
-void GemGridVisual::HandleFrozenAnimationSpeed() {}
+void GemGridVisual::HandleFrozenAnimationSpeed() {
+    if (animator) animator->speed = GetFrozenMultiplier();
+}
 
-void GemGridVisual::HandleOverflow() {}
+void GemGridVisual::HandleOverflow() {
+    if (checkOverflow && animator) animator->SetBool("overflow", gemGrid->IsOverflow());
+}
 
 void GemGridVisual::HandleMove() {
     const VisualAnimSO* curve = GetVisualAnimSO();

@@ -3,6 +3,7 @@
 
 #include "board/GemGrid.h"
 #include "board/GemSO.h"
+#include "platform/Animator.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
@@ -20,6 +21,8 @@ public:
     // Raised when the visual is removed with animation (spawns the burst).
     Engine::Event<> OnDestoryAnim;
 
+    // Has the trigger "destory" and the bool "overflow".
+    Engine::Animator* animator = nullptr;
     Engine::SpriteRenderer* spriteRenderer = nullptr;
     ObjectTemplate explotionTemplate;
     bool checkOverflow = false;

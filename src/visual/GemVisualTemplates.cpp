@@ -1,6 +1,7 @@
 #include "visual/GemVisualTemplates.h"
 
 #include "content/ArtKit.h"
+#include "platform/Animator.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
@@ -13,13 +14,13 @@ ObjectTemplate MakeExplotionTemplate(float cellSize) {
     return [cellSize](Engine::Transform* parent) {
         auto* object = Engine::GameObject::Create("Explotion", parent);
         auto* particles = object->AddComponent<Engine::ParticleSystem>();
-        particles->burstCount = 14;
+        particles->burstCount = 16;
         particles->sprite = ArtKit::Get("particle_star");
-        particles->startSizeMin = 0.12f * cellSize;
-        particles->startSizeMax = 0.28f * cellSize;
-        particles->startSpeedMin = 1.2f * cellSize;
-        particles->startSpeedMax = 3.2f * cellSize;
-        particles->gravity = 3.f * cellSize;
+        particles->startSizeMin = 0.22f * cellSize;
+        particles->startSizeMax = 0.45f * cellSize;
+        particles->startSpeedMin = 1.5f * cellSize;
+        particles->startSpeedMax = 4.f * cellSize;
+        particles->gravity = 4.f * cellSize;
         particles->drag = 2.5f;
         particles->startLifetimeMin = 0.3f;
         particles->startLifetimeMax = 0.55f;
@@ -30,6 +31,43 @@ ObjectTemplate MakeExplotionTemplate(float cellSize) {
         return object;
     };
 }
+
+namespace {
+
+using Engine::AnimationClip;
+using Engine::AnimationCurve;
+using Prop = AnimationClip::Property;
+
+// idle; "destory": a quick swell, then shrink and fade within the 0.4 s before the object goes;
+// "overflow": a warning pulse while the gem sits in the overflow band.
+void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual) {
+    auto* animator = object->AddComponent<Engine::Animator>();
+    AnimationClip idle;
+    idle.name = "idle";
+    idle.loop = true;
+    idle.length = 1;
+    idle.Add(Prop::Scale, AnimationCurve::Linear(0, 1, 1, 1)).Add(Prop::Alpha, AnimationCurve::Linear(0, 1, 1, 1));
+    AnimationClip destory;
+    destory.name = "destory";
+    destory.length = 0.36f;
+    destory.Add(Prop::Scale, AnimationCurve({{0, 1, 0, 2.5f}, {0.08f, 1.18f, 0, 0}, {0.36f, 0, -3, 0}}));
+    destory.Add(Prop::Alpha, AnimationCurve({{0, 1, 0, 0}, {0.12f, 1, 0, 0}, {0.36f, 0, -2, 0}}));
+    AnimationClip overflow;
+    overflow.name = "overflow";
+    overflow.loop = true;
+    overflow.length = 0.6f;
+    overflow.Add(Prop::Scale, AnimationCurve({{0, 1, 0, 0}, {0.3f, 0.88f, 0, 0}, {0.6f, 1, 0, 0}}));
+    overflow.Add(Prop::Alpha, AnimationCurve({{0, 1, 0, 0}, {0.3f, 0.65f, 0, 0}, {0.6f, 1, 0, 0}}));
+    animator->AddState("idle", idle);
+    animator->AddState("destory", destory);
+    animator->AddState("overflow", overflow);
+    animator->AddTransition("Any", "destory").WhenTrigger("destory");
+    animator->AddTransition("idle", "overflow").WhenBool("overflow", true);
+    animator->AddTransition("overflow", "idle").WhenBool("overflow", false);
+    visual->animator = animator;
+}
+
+}  // namespace
 
 ObjectTemplate MakeGemVisualTemplate(const GemVisualStyle& style) {
     ObjectTemplate burst = MakeExplotionTemplate(style.cellSize);
@@ -44,6 +82,7 @@ ObjectTemplate MakeGemVisualTemplate(const GemVisualStyle& style) {
         visual->moveVisualAnimSO = style.moveVisualAnimSO;
         visual->exchangeVisualAnimSO = style.exchangeVisualAnimSO;
         visual->checkOverflow = style.checkOverflow;
+        AddGemAnimator(object, visual);
         return object;
     };
 }

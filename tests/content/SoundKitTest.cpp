@@ -47,6 +47,13 @@ TEST_F(SoundKitTest, EveryClipHasItsLengthAndStaysBelowFullScale) {
         EXPECT_GT(peak, 32767 * 0.3) << "too quiet";
         if (name != "music") {
             EXPECT_LT(std::abs(clip->samples.back()), 200) << "ends with a click";
+            // It has died away before its end rather than being cut off: its last tenth (at most
+            // 25 ms) is quiet.
+            int tail = 0;
+            size_t window = std::min<size_t>(clip->samples.size() / 10, clip->sampleRate / 40);
+            for (size_t i = clip->samples.size() - window; i < clip->samples.size(); ++i)
+                tail = std::max(tail, std::abs(static_cast<int>(clip->samples[i])));
+            EXPECT_LT(tail, peak / 8) << "cut off while still sounding";
         }
     }
 }

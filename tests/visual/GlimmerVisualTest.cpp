@@ -5,6 +5,7 @@
 #include "support/BoardBuilder.h"
 #include "visual/ExplotionVisual.h"
 #include "visual/GemGridVisual.h"
+#include "visual/GemVisualTemplates.h"
 #include "visual/GlimmerVisual.h"
 
 using Corvane::ExplotionVisual;
@@ -280,6 +281,41 @@ TEST_F(VisualLayer, ExchangeFlagPicksTheExchangeCurve) {
     board->SwapGemGridPositionGemGrid(board->GetGemGridPosition(0, 0), board->GetGemGridPosition(1, 0));
     Step();
     EXPECT_NEAR(FramesToSettle(visual), 30, 1);
+}
+
+TEST_F(VisualLayer, AnimatorFollowsRemovalFrozenTimeAndTheOverflowBand) {
+    Corvane::GemVisualStyle style;
+    style.cellSize = 1;
+    style.moveVisualAnimSO = &move;
+    style.exchangeVisualAnimSO = &exchange;
+    style.checkOverflow = true;
+    layer->gemTemplate = Corvane::MakeGemVisualTemplate(style);
+    BuildShown({"AB"});
+    GemGridVisual* left = VisualAt(0, 0);
+    GemGridVisual* right = VisualAt(1, 0);
+    ASSERT_NE(left->animator, nullptr);
+    EXPECT_EQ(left->spriteRenderer->size, Engine::Vector2(0.92f, 0.92f));
+
+    board->GetGemGridPosition(1, 0)->SetOverflow(true);
+    Step(2);
+    EXPECT_TRUE(right->animator->GetBool("overflow"));
+    EXPECT_TRUE(right->animator->IsInState("overflow"));
+    EXPECT_FALSE(left->animator->GetBool("overflow"));
+    board->GetGemGridPosition(1, 0)->SetOverflow(false);
+    Step(2);
+    EXPECT_TRUE(right->animator->IsInState("idle"));
+
+    GemGridVisual::frozen = true;
+    Step();
+    EXPECT_FLOAT_EQ(left->animator->speed, 1.f / 3);
+    GemGridVisual::frozen = false;
+    Step();
+    EXPECT_FLOAT_EQ(left->animator->speed, 1.f);
+
+    board->DestoryGemGridPosition(board->GetGemGridPosition(0, 0));
+    Step(2);
+    EXPECT_TRUE(left->animator->IsInState("destory"));
+    EXPECT_EQ(Bursts(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+#include "content/ArtKit.h"
+#include "platform/Camera.h"
+#include "platform/Renderer.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/World.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+// The main menu as the player sees it, drawn by the headless software renderer.
+void BM_RenderMainMenuSoftware(benchmark::State& state) {
+    Engine::World::Reset();
+    auto renderer = Engine::Renderer::CreateHeadless(375, 812);
+    auto& world = Engine::World::Instance();
+    Corvane::RegisterAllScenes();
+    world.LoadSceneImmediate("MainMenuScene");
+    world.Step(1.f / 60);
+    renderer->Render();  // textures and text made once
+    Bench::AllocationScope allocations;
+    for (auto _ : state) renderer->Render();
+    allocations.Report(state);
+    Engine::World::Reset();
+}
+BENCHMARK(BM_RenderMainMenuSoftware)->Unit(benchmark::kMicrosecond);
+
+// A frame of 200 gem sprites, a full board and then some, each its own renderer.
+void BM_Render200Sprites(benchmark::State& state) {
+    Engine::World::Reset();
+    auto renderer = Engine::Renderer::CreateHeadless(375, 812);
+    auto* cam = Engine::GameObject::Create("Main Camera");
+    cam->AddComponent<Engine::Camera>()->orthographicSize = 8.12f;
+    for (int i = 0; i < 200; ++i) {
+        auto* o = Engine::GameObject::Create("Gem");
+        o->transform.localPosition = {-3.5f + (i % 10) * 0.78f, -7 + (i / 10) * 0.7f, 0};
+        auto* r = o->AddComponent<Engine::SpriteRenderer>();
+        r->sprite = Corvane::ArtKit::Get(std::string("gem_") + Corvane::ArtKit::kGemKinds[i % 6]);
+        r->size = {0.72f, 0.72f};
+        r->sortingOrder = i % 3;
+    }
+    Engine::World::Instance().Step(1.f / 60);
+    renderer->Render();
+    Bench::AllocationScope allocations;
+    for (auto _ : state) renderer->Render();
+    allocations.Report(state);
+    Engine::World::Reset();
+}
+BENCHMARK(BM_Render200Sprites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/GameObject.h"
+#include "platform/StateDump.h"
+
+namespace Corvane {
+
+// The "block" section of the --state dump: score, board cells with their window-pixel centres
+// and the tray pieces with where to press and how far the piece rides from the finger.
+class BlockStateWriter : public Engine::Component, public Engine::IStateWriter {
+public:
+    void WriteState(nlohmann::json& root) const override;
+};
+
+}  // namespace Corvane

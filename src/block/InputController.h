@@ -1,0 +1,33 @@
+#pragma once
+#include "block/Block.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+
+namespace Corvane {
+
+class GameManager;
+
+// Turns the frame's touch (or, without one, the left mouse button) into pick-up, drag and drop.
+class InputController : public Engine::Component {
+public:
+    float touchDetectionSize = 0.3f;
+    Engine::Vector3 currentTouchWorldPosition{};
+    Block* DraggingBlock = nullptr;
+    GameManager* gameManager = nullptr;
+
+    const Engine::Vector3& CurrentTouchWorldPosition() const { return currentTouchWorldPosition; }
+
+    void Start() override;
+    void Update() override;
+
+    void HandleInput(Engine::Vector3 screenPosition, Engine::TouchPhase phase);
+    void CheckCollisionAndHandleInput();
+    void HandleStartDragBlock(Block* piece);
+    void HandleDragging();
+    void HandleRelease();
+
+    // Screen pixels (origin bottom-left) to world units through the main camera.
+    static Engine::Vector3 ScreenToWorld(Engine::Vector3 screen);
+};
+
+}  // namespace Corvane

@@ -1,0 +1,31 @@
+#include "block/Repository.h"
+
+#include <memory>
+
+#include "platform/PreferenceStore.h"
+
+namespace Corvane {
+
+namespace {
+std::unique_ptr<Repository>& Slot() {
+    static std::unique_ptr<Repository> instance;
+    return instance;
+}
+}  // namespace
+
+Repository::Repository() : BestScoreLiveData(Engine::PreferenceStore::GetInt(KEY_BEST_SCORE, 0)) {}
+
+Repository& Repository::Instance() {
+    auto& slot = Slot();
+    if (!slot) slot.reset(new Repository());
+    return *slot;
+}
+
+void Repository::ResetInstance() { Slot().reset(); }
+
+void Repository::SetBestScore(int value) {
+    BestScoreLiveData.SetValue(value);
+    Engine::PreferenceStore::SetInt(KEY_BEST_SCORE, value);
+}
+
+}  // namespace Corvane

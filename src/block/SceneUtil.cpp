@@ -1,0 +1,252 @@
+#include "block/SceneUtil.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "block/GameManager.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+namespace Corvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (;;) {
+        size_t comma = line.find(',', start);
+        parts.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::string Join(const std::vector<std::string>& values) {
+    std::string out;
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) out += ',';
+        out += values[i];
+    }
+    return out;
+}
+
+// The field of `record` in column `name`; throws when the table has no such column.
+const std::string& Field(const DataTable& table, const std::vector<std::string>& record, const std::string& name,
+                         const std::string& path, size_t recordIndex) {
+    int column = table.ColumnIndex(name);
+    if (column < 0 || static_cast<size_t>(column) >= record.size())
+        throw std::runtime_error(path + ": no column \"" + name + "\" (record " + std::to_string(recordIndex + 1) + ")");
+    return record[static_cast<size_t>(column)];
+}
+
+int ParseInt(const std::string& text, const std::string& path, size_t recordIndex, const std::string& name) {
+    int value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        throw std::runtime_error(path + ": record " + std::to_string(recordIndex + 1) + ", field \"" + name +
+                                 "\": \"" + text + "\" is not an integer");
+    return value;
+}
+
+Engine::Color ParseColour(const std::string& text) {
+    Engine::Color colour;
+    TryParseHtmlString("#" + text, colour);  // a bad text leaves opaque black
+    return colour;
+}
+
+}  // namespace
+
+int DataTable::ColumnIndex(const std::string& name) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string SceneUtil::DragBlockSavePath() {
+    return (fs::path(Engine::Application::persistentDataPath()) / "normal" / "dragblocks.csv").string();
+}
+
+std::string SceneUtil::BackgroundBloksSavePath() {
+    return (fs::path(Engine::Application::persistentDataPath()) / "normal" / "blocks.csv").string();
+}
+
+bool SceneUtil::isPauseDataExist() {
+    std::error_code ec;
+    return fs::exists(BackgroundBloksSavePath(), ec);
+}
+
+void SceneUtil::SaveBlocks(GameManager& manager) {
+    try {
+        SaveGameInfo(manager);
+        SaveDragBlocks(manager, DragBlockSavePath());
+        if (!manager.backgroundManager) throw std::runtime_error("BackgroundManager reference is missing!");
+        SaveBackGroundBlocks(*manager.backgroundManager, BackgroundBloksSavePath());
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("Saving the block game failed: ") + e.what());
+        Engine::PreferenceStore::DeleteKey(KEY_PAUSE_SCORE);
+        Engine::PreferenceStore::Save();
+        DeleteFile(BackgroundBloksSavePath());
+    }
+}
+
+void SceneUtil::SaveGameInfo(GameManager& manager) {
+    Engine::PreferenceStore::SetInt(KEY_PAUSE_SCORE, manager.Score());
+    Engine::PreferenceStore::SetInt(KEY_PAUSE_STEP, manager.Step);
+    Engine::PreferenceStore::Save();
+}
+
+void SceneUtil::SaveDragBlocks(GameManager& manager, const std::string& path) { SaveCSV(path, toDataTable(manager)); }
+
+void SceneUtil::SaveBackGroundBlocks(BackgroundManager& board, const std::string& path) {
+    SaveCSV(path, toDataTable(board));
+}
+
+DataTable SceneUtil::toDataTable(const GameManager& manager) {
+    DataTable table;
+    table.columns = {"placeIndex", "type", "rotation", "color"};
+    for (const Block* piece : manager.CurrentBlocks())
+        table.rows.push_back({std::to_string(piece->PlacementIndex), std::to_string(piece->TypeIndex),
+                              std::to_string(piece->RotateCount), ColorToRGBAHex(piece->GetBlockColor())});
+    return table;
+}
+
+DataTable SceneUtil::toDataTable(const BackgroundManager& board) {
+    DataTable table;
+    table.columns = {"type", "row", "column", "value", "color"};
+    for (size_t r = 0; r < board.Grid.size(); ++r)
+        for (size_t c = 0; c < board.Grid[r].size(); ++c) {
+            const BackgroundBlock& cell = *board.Grid[r][c];
+            table.rows.push_back({"block", std::to_string(r), std::to_string(c), std::to_string(cell.Value),
+                                  ColorToRGBAHex(cell.GetColor())});
+        }
+    return table;
+}
+
+void SceneUtil::SaveCSV(const std::string& filePath, const DataTable& table) {
+    std::error_code ec;
+    fs::path folder = fs::path(filePath).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    std::ofstream out(filePath, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error(filePath + ": cannot be opened for writing");
+    out << "\xEF\xBB\xBF" << Join(table.columns) << '\n';
+    for (const auto& record : table.rows) out << Join(record) << '\n';
+    out.close();
+    if (!out) throw std::runtime_error(filePath + ": writing failed");
+}
+
+std::optional<DataTable> SceneUtil::ReadCSV(const std::string& filepath) {
+    std::error_code ec;
+    if (!fs::exists(filepath, ec)) return std::nullopt;
+    std::ifstream in(filepath, std::ios::binary);
+    if (!in) throw std::runtime_error(filepath + ": cannot be opened for reading");
+    DataTable table;
+    std::string line;
+    bool header = true;
+    size_t lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (header) {
+            if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+            table.columns = Split(line);
+            header = false;
+            continue;
+        }
+        std::vector<std::string> parts = Split(line);
+        if (parts.size() < table.columns.size())
+            throw std::runtime_error(filepath + ": line " + std::to_string(lineNumber) + " has " +
+                                     std::to_string(parts.size()) + " fields, " +
+                                     std::to_string(table.columns.size()) + " expected");
+        parts.resize(table.columns.size());
+        table.rows.push_back(std::move(parts));
+    }
+    if (in.bad()) throw std::runtime_error(filepath + ": reading failed");
+    return table;
+}
+
+void SceneUtil::RestoreBlocks(GameManager& manager) {
+    try {
+        RestoreGameInfo(manager);
+        RestoreDragBlocks(manager, DragBlockSavePath());
+        if (!manager.backgroundManager) throw std::runtime_error("BackgroundManager reference is missing!");
+        RestoreBackgroundBlocks(*manager.backgroundManager, BackgroundBloksSavePath());
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string("Restoring the block game failed: ") + e.what());
+    }
+    Engine::PreferenceStore::DeleteKey(KEY_PAUSE_SCORE);
+    Engine::PreferenceStore::Save();
+    DeleteFile(BackgroundBloksSavePath());
+}
+
+void SceneUtil::RestoreGameInfo(GameManager& manager) {
+    manager.SetScore(Engine::PreferenceStore::GetInt(KEY_PAUSE_SCORE, 0));
+    manager.Step = Engine::PreferenceStore::GetInt(KEY_PAUSE_STEP, 0);
+}
+
+void SceneUtil::RestoreDragBlocks(GameManager& manager, const std::string& path) {
+    auto table = ReadCSV(path);
+    if (!table) return;
+    // Parse everything first, so a bad field leaves the fresh tray alone.
+    struct Saved {
+        int placeIndex, type, rotation;
+        Engine::Color colour;
+    };
+    std::vector<Saved> saved;
+    std::vector<bool> slotTaken(3, false);
+    for (size_t i = 0; i < table->rows.size(); ++i) {
+        const auto& record = table->rows[i];
+        Saved s{ParseInt(Field(*table, record, "placeIndex", path, i), path, i, "placeIndex"),
+                ParseInt(Field(*table, record, "type", path, i), path, i, "type"),
+                ParseInt(Field(*table, record, "rotation", path, i), path, i, "rotation"),
+                ParseColour(Field(*table, record, "color", path, i))};
+        // A piece outside the shape table or the three slots cannot be built or shown: skip it.
+        if (s.type < 0 || s.type >= BlockConstants::BlockTypeCount() || s.placeIndex < 0 || s.placeIndex > 2 ||
+            slotTaken[static_cast<size_t>(s.placeIndex)]) {
+            Engine::Log::Error(path + ": record " + std::to_string(i + 1) + " (placeIndex " +
+                               std::to_string(s.placeIndex) + ", type " + std::to_string(s.type) +
+                               ") is outside the tray or the shape table; skipped");
+            continue;
+        }
+        slotTaken[static_cast<size_t>(s.placeIndex)] = true;
+        saved.push_back(s);
+    }
+    if (saved.empty()) return;  // an empty tray would never refill: keep the fresh pieces
+    std::vector<Block*> rebuilt;
+    for (const auto& s : saved) rebuilt.push_back(manager.GenerateBlock(s.placeIndex, s.type, s.rotation, s.colour));
+    manager.ClearCurrentBlocks();
+    manager.mCurrentBlocks = rebuilt;
+    manager.PositionBlocksHorizontally();
+}
+
+void SceneUtil::RestoreBackgroundBlocks(BackgroundManager& board, const std::string& path) {
+    auto table = ReadCSV(path);
+    if (!table) return;
+    for (size_t i = 0; i < table->rows.size(); ++i) {
+        const auto& record = table->rows[i];
+        int row = ParseInt(Field(*table, record, "row", path, i), path, i, "row");
+        int column = ParseInt(Field(*table, record, "column", path, i), path, i, "column");
+        int value = ParseInt(Field(*table, record, "value", path, i), path, i, "value");
+        board.SetGridValue(row, column, value);
+        if (value != 0) board.SetBlockColor(row, column, ParseColour(Field(*table, record, "color", path, i)));
+    }
+}
+
+void SceneUtil::ClearPauseData() {
+    Engine::PreferenceStore::DeleteKey(KEY_PAUSE_SCORE);
+    Engine::PreferenceStore::Save();
+    DeleteFile(BackgroundBloksSavePath());
+}
+
+void SceneUtil::DeleteFile(const std::string& filePath) {
+    std::error_code ec;
+    if (fs::exists(filePath, ec)) fs::remove(filePath, ec);
+}
+
+}  // namespace Corvane

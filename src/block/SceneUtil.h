@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Corvane {
+
+class GameManager;
+class BackgroundManager;
+
+// A CSV table in memory: column names and records of text values.
+struct DataTable {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+    // Index of a column, or -1.
+    int ColumnIndex(const std::string& name) const;
+};
+
+// Saves an interrupted block-puzzle game to two CSV files and the store, and restores it.
+class SceneUtil {
+public:
+    static constexpr const char* KEY_PAUSE_SCORE = "pauseScore";
+    static constexpr const char* KEY_PAUSE_STEP = "pauseStep";
+
+    static std::string DragBlockSavePath();
+    static std::string BackgroundBloksSavePath();
+    // A saved game exists exactly when the board file does.
+    static bool isPauseDataExist();
+
+    static void SaveBlocks(GameManager& manager);
+    static void SaveGameInfo(GameManager& manager);
+    static void SaveDragBlocks(GameManager& manager, const std::string& path);
+    static void SaveBackGroundBlocks(BackgroundManager& board, const std::string& path);
+    static DataTable toDataTable(const GameManager& manager);
+    static DataTable toDataTable(const BackgroundManager& board);
+    // Throws std::runtime_error naming the file when it cannot be written.
+    static void SaveCSV(const std::string& filePath, const DataTable& table);
+    // None when the file does not exist; throws std::runtime_error (file and line) on a short line.
+    static std::optional<DataTable> ReadCSV(const std::string& filepath);
+
+    static void RestoreBlocks(GameManager& manager);
+    static void RestoreGameInfo(GameManager& manager);
+    static void RestoreDragBlocks(GameManager& manager, const std::string& path);
+    static void RestoreBackgroundBlocks(BackgroundManager& board, const std::string& path);
+    static void ClearPauseData();
+    static void DeleteFile(const std::string& filePath);
+};
+
+}  // namespace Corvane

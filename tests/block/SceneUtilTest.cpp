@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BlockGameFixture.h"
+#include "block/SceneUtil.h"
+#include "platform/PreferenceStore.h"
+
+namespace {
+
+using Corvane::SceneUtil;
+namespace fs = std::filesystem;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+void WriteAll(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);) lines.push_back(line);
+    return lines;
+}
+
+class SceneUtilTest : public Testing::BlockGameFixture {
+protected:
+    // A running game, paused: the two files and the two keys are written.
+    void Pause() { world().SendApplicationPause(true); }
+    // Throws the current scene away and starts a fresh one in the same data folder.
+    void Relaunch() {
+        Engine::World::Reset();
+        Corvane::Repository::ResetInstance();
+        Start();
+    }
+};
+
+TEST_F(SceneUtilTest, PausingAFreshGameWritesBothFilesInTheExactFormat) {
+    Start();
+    EXPECT_EQ(SceneUtil::DragBlockSavePath(), (dataDir / "normal" / "dragblocks.csv").string());
+    EXPECT_EQ(SceneUtil::BackgroundBloksSavePath(), (dataDir / "normal" / "blocks.csv").string());
+    EXPECT_FALSE(SceneUtil::isPauseDataExist());
+    manager->SetScore(60);
+    manager->Step = 4;
+    Pause();
+    ASSERT_TRUE(SceneUtil::isPauseDataExist());
+    EXPECT_EQ(Engine::PreferenceStore::GetInt("pauseScore", -1), 60);
+    EXPECT_EQ(Engine::PreferenceStore::GetInt("pauseStep", -1), 4);
+
+    std::string tray = ReadAll(SceneUtil::DragBlockSavePath());
+    ASSERT_EQ(tray.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(tray.back(), '\n');
+    auto trayLines = Lines(tray.substr(3));
+    ASSERT_EQ(trayLines.size(), 4u);
+    EXPECT_EQ(trayLines[0], "placeIndex,type,rotation,color");
+    const auto& first = manager->CurrentBlocks()[0];
+    EXPECT_EQ(trayLines[1], "0," + std::to_string(first->TypeIndex) + "," + std::to_string(first->RotateCount) +
+                                ",E54E4EFF");
+
+    std::string cells = ReadAll(SceneUtil::BackgroundBloksSavePath());
+    ASSERT_EQ(cells.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(cells.back(), '\n');
+    auto cellLines = Lines(cells.substr(3));
+    ASSERT_EQ(cellLines.size(), 65u);
+    EXPECT_EQ(cellLines[0], "type,row,column,value,color");
+    EXPECT_EQ(cellLines[1], "block,0,0,0," + Corvane::ColorToRGBAHex(kEmpty));
+    EXPECT_EQ(cellLines[64], "block,7,7,0," + Corvane::ColorToRGBAHex(kEmpty));
+}
+
+TEST_F(SceneUtilTest, AFreshRunRestoresTheGameAndThenRemovesTheMarker) {
+    Start();
+    SetTray({{14, 2}, {6, 1}, {12, 3}});
+    DragTo(manager->CurrentBlocks()[1], 6, 0);  // slot 1 placed; slots 0 and 2 stay
+    Fill(0, 7);
+    board->SetBlockColor(0, 7, Engine::Color::Hex(0x25AD49));
+    manager->SetScore(80);
+    Pause();
+    ASSERT_EQ(Lines(ReadAll(SceneUtil::DragBlockSavePath())).size(), 3u);
+    struct Saved {
+        int slot, type, rotation;
+        std::string colour;
+        Engine::Vector3 position;
+    };
+    std::vector<Saved> saved;
+    for (auto* piece : manager->CurrentBlocks())
+        saved.push_back({piece->PlacementIndex, piece->TypeIndex, piece->RotateCount, Corvane::ColorToRGBAHex(piece->GetBlockColor()),
+                         piece->transform().position()});
+    std::vector<std::vector<int>> values(8, std::vector<int>(8));
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) values[static_cast<size_t>(r)][static_cast<size_t>(c)] = board->GetGridValue(r, c);
+    Engine::Color filledColour = board->GetColor(6, 0);
+
+    Relaunch();
+    EXPECT_EQ(manager->Score(), 80);
+    EXPECT_EQ(manager->Step, 1);
+    ASSERT_EQ(manager->CurrentBlocks().size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i) {
+        auto* piece = manager->CurrentBlocks()[i];
+        EXPECT_EQ(piece->PlacementIndex, saved[i].slot);
+        EXPECT_EQ(piece->TypeIndex, saved[i].type);
+        EXPECT_EQ(piece->RotateCount, saved[i].rotation);
+        EXPECT_EQ(Corvane::ColorToRGBAHex(piece->GetBlockColor()), saved[i].colour);
+        EXPECT_EQ(piece->transform().position(), saved[i].position);
+        EXPECT_FLOAT_EQ(piece->transform().localScale.x, 0.4f);
+    }
+    EXPECT_EQ(world().FindObjectsOfType<Corvane::Block>().size(), saved.size());
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) EXPECT_EQ(board->GetGridValue(r, c), values[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    EXPECT_EQ(board->GetColor(6, 0), filledColour);
+    EXPECT_EQ(board->GetColor(0, 7), Engine::Color::Hex(0x25AD49));
+    for (int i = 0; i < 8; ++i) {
+        int inRow = 0, inColumn = 0;
+        for (int j = 0; j < 8; ++j) {
+            inRow += board->GetGridValue(i, j) != 0;
+            inColumn += board->GetGridValue(j, i) != 0;
+        }
+        EXPECT_EQ(board->RowSetCount[static_cast<size_t>(i)], inRow);
+        EXPECT_EQ(board->ColumnSetCount[static_cast<size_t>(i)], inColumn);
+    }
+    EXPECT_FALSE(SceneUtil::isPauseDataExist());
+    EXPECT_FALSE(Engine::PreferenceStore::HasKey("pauseScore"));
+    EXPECT_TRUE(fs::exists(SceneUtil::DragBlockSavePath()));
+    EXPECT_TRUE(Engine::PreferenceStore::HasKey("pauseStep"));
+
+    // The second start finds no board file: a fresh game.
+    Relaunch();
+    EXPECT_EQ(manager->Score(), 0);
+    EXPECT_EQ(board->FilledCount(), 0);
+    EXPECT_EQ(Corvane::ColorToRGBAHex(manager->CurrentBlocks()[0]->GetBlockColor()), "E54E4EFF");
+}
+
+TEST_F(SceneUtilTest, AShortBoardLineStopsTheRestoreAndTheMarkerIsRemovedAnyway) {
+    Engine::PreferenceStore::SetInt("pauseScore", 100);
+    WriteAll(SceneUtil::DragBlockSavePath(), "\xEF\xBB\xBFplaceIndex,type,rotation,color\n1,7,0,725BFFFF\n");
+    WriteAll(SceneUtil::BackgroundBloksSavePath(),
+             "\xEF\xBB\xBFtype,row,column,value,color\nblock,0,0,1,E54E4EFF\nblock,0,1,1\nblock,0,2,1,E54E4EFF\n");
+    Engine::Log::Capture log;
+    Start();
+    ASSERT_FALSE(log.Errors().empty());
+    EXPECT_NE(log.Errors()[0].find("blocks.csv: line 3"), std::string::npos) << log.Errors()[0];
+    EXPECT_EQ(manager->Score(), 100);
+    EXPECT_EQ(board->FilledCount(), 0);  // the file is read whole before any cell is applied
+    ASSERT_EQ(manager->CurrentBlocks().size(), 1u);
+    EXPECT_EQ(manager->CurrentBlocks()[0]->TypeIndex, 7);
+    EXPECT_FALSE(SceneUtil::isPauseDataExist());
+    EXPECT_FALSE(Engine::PreferenceStore::HasKey("pauseScore"));
+}
+
+struct BadTray {
+    const char* name;
+    std::string tray;
+    size_t expectedPieces;  // 3: the fresh tray was kept
+    int expectedFilled;     // 0: the board step was skipped
+};
+
+TEST_F(SceneUtilTest, TrayRecordsOutsideTheTableOrTheSlotsAreSkippedSafely) {
+    const std::string header = "\xEF\xBB\xBFplaceIndex,type,rotation,color\n";
+    const std::vector<BadTray> cases{
+        {"type past the table", header + "0,17,0,E54E4EFF\n1,2,1,25AD49FF\n", 1, 1},
+        {"negative type", header + "0,-1,0,E54E4EFF\n", 3, 1},
+        {"slot past the tray", header + "3,2,0,E54E4EFF\n2,0,0,25AD49FF\n", 1, 1},
+        {"two pieces in one slot", header + "1,2,0,E54E4EFF\n1,0,0,25AD49FF\n", 1, 1},
+        {"not an integer", header + "0,x,0,E54E4EFF\n", 3, 0},
+        {"bad colour is black", header + "0,2,9,nothex\n", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(SceneUtil::DragBlockSavePath(), c.tray);
+        WriteAll(SceneUtil::BackgroundBloksSavePath(),
+                 "type,row,column,value,color\nblock,8,0,1,E54E4EFF\nblock,-1,-1,1,E54E4EFF\nblock,1,1,1,E54E4EFF\n");
+        Engine::Log::Capture log;
+        Relaunch();
+        EXPECT_EQ(manager->CurrentBlocks().size(), c.expectedPieces);
+        for (auto* piece : manager->CurrentBlocks()) {
+            EXPECT_GE(piece->PlacementIndex, 0);
+            EXPECT_LE(piece->PlacementIndex, 2);
+            EXPECT_FALSE(piece->subBlocks.empty());
+        }
+        EXPECT_EQ(world().FindObjectsOfType<Corvane::Block>().size(), c.expectedPieces);
+        EXPECT_EQ(board->FilledCount(), c.expectedFilled);  // the cells outside the board wrote nothing
+        EXPECT_EQ(board->GetGridValue(1, 1), c.expectedFilled);
+        EXPECT_FALSE(SceneUtil::isPauseDataExist());
+    }
+    EXPECT_EQ(Corvane::ColorToRGBAHex(manager->CurrentBlocks()[0]->GetBlockColor()), "000000FF");
+    EXPECT_EQ(manager->CurrentBlocks()[0]->RotateCount, 1);
+}
+
+TEST_F(SceneUtilTest, PausingWhileTheGameIsOverSavesNothing) {
+    Start();
+    manager->OnGameOver();
+    Pause();
+    EXPECT_FALSE(SceneUtil::isPauseDataExist());
+    EXPECT_FALSE(fs::exists(SceneUtil::DragBlockSavePath()));
+    EXPECT_FALSE(Engine::PreferenceStore::HasKey("pauseScore"));
+}
+
+TEST_F(SceneUtilTest, AFailedSaveLeavesNoMarkerBehind) {
+    Start();
+    manager->SetScore(20);
+    // A folder where the tray file should be makes writing it fail.
+    fs::create_directories(SceneUtil::DragBlockSavePath());
+    WriteAll(SceneUtil::BackgroundBloksSavePath(), "stale");
+    Engine::Log::Capture log;
+    Pause();
+    EXPECT_FALSE(log.Errors().empty());
+    EXPECT_FALSE(SceneUtil::isPauseDataExist());
+    EXPECT_FALSE(Engine::PreferenceStore::HasKey("pauseScore"));
+    EXPECT_EQ(Engine::PreferenceStore::GetInt("pauseStep", -1), 0);
+}
+
+TEST_F(SceneUtilTest, ReadCSVSplitsByPositionAndToleratesExtraFields) {
+    EXPECT_FALSE(SceneUtil::ReadCSV((dataDir / "missing.csv").string()).has_value());
+    std::string path = (dataDir / "t.csv").string();
+    WriteAll(path, "a,,c\n1,2,3,4\n,,\n");
+    auto table = SceneUtil::ReadCSV(path);
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->columns, (std::vector<std::string>{"a", "", "c"}));
+    ASSERT_EQ(table->rows.size(), 2u);
+    EXPECT_EQ(table->rows[0], (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(table->rows[1], (std::vector<std::string>{"", "", ""}));
+    WriteAll(path, "a,b\n1\n");
+    EXPECT_THROW(SceneUtil::ReadCSV(path), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+# Block puzzle, headless: a scripted drag with pause and restore, a row-and-column clear,
+# game over with restart and the best score across runs, a broken save file.
+foreach(scenario drag clear gameover badfile)
+  add_test(NAME e2e.block_${scenario}
+           COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/block-${scenario}
+                   -DSCENARIO=${scenario} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/block_run.cmake)
+endforeach()

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "block/GameManager.h"
+#include "block/MenuManager.h"
+#include "block/Repository.h"
+#include "platform/Camera.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/StateDump.h"
+#include "scenes/Scenes.h"
+#include "support/PresentationFixture.h"
+
+namespace {
+
+using Corvane::Block;
+
+class BlockPuzzleSceneTest : public Testing::PresentationFixture {
+protected:
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        Corvane::Repository::ResetInstance();
+        Corvane::RegisterAllScenes();
+        world().LoadSceneImmediate("BlockPuzzleScene");
+        Step();
+        manager = world().FindObjectOfType<Corvane::GameManager>();
+        camera = Engine::Camera::main();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(camera, nullptr);
+    }
+    void TearDown() override {
+        PresentationFixture::TearDown();
+        Corvane::Repository::ResetInstance();
+    }
+    // The world box covered by the piece's sub-blocks.
+    static Engine::Rect Bounds(const Block& piece) {
+        float half = piece.SubBlockSize / 2;
+        Engine::Rect r{1e9f, 1e9f, -2e9f, -2e9f};
+        float x1 = -1e9f, y1 = -1e9f;
+        for (auto* sub : piece.subBlocks) {
+            Engine::Vector3 lo = piece.transform().TransformPoint(sub->transform.localPosition - Engine::Vector3{half, half, 0});
+            Engine::Vector3 hi = piece.transform().TransformPoint(sub->transform.localPosition + Engine::Vector3{half, half, 0});
+            r.x = std::min(r.x, lo.x);
+            r.y = std::min(r.y, lo.y);
+            x1 = std::max(x1, hi.x);
+            y1 = std::max(y1, hi.y);
+        }
+        r.width = x1 - r.x;
+        r.height = y1 - r.y;
+        return r;
+    }
+    Corvane::GameManager* manager = nullptr;
+    Engine::Camera* camera = nullptr;
+};
+
+TEST_F(BlockPuzzleSceneTest, EveryPieceRestsInsideItsSlotAndRidesAboveTheFingerWhenDragged) {
+    Engine::Rect view = camera->ViewRect();
+    auto* board = manager->backgroundManager;
+    float boardBottom = board->transform().position().y - board->Pitch() * 4;
+    for (int type = 0; type < Corvane::BlockConstants::BlockTypeCount(); ++type)
+        for (int turns = 0; turns < 4; ++turns)
+            for (int slot = 0; slot < 3; ++slot) {
+                SCOPED_TRACE("type " + std::to_string(type) + " turned " + std::to_string(turns) + " in slot " +
+                             std::to_string(slot));
+                Block* piece = manager->GenerateBlock(slot, type, turns, Engine::Color::White());
+                manager->PositionSingleBlock(piece, slot);
+                Engine::Rect rest = Bounds(*piece);
+                float slotLeft = manager->horizontalSpacing * (static_cast<float>(slot) - 1.5f);
+                EXPECT_GE(rest.x, std::max(slotLeft, view.x));
+                EXPECT_LE(rest.x + rest.width, std::min(slotLeft + manager->horizontalSpacing, view.x + view.width));
+                EXPECT_LT(rest.y + rest.height, boardBottom);
+                EXPECT_GT(rest.y, view.y);
+                // Dragged: full size, centred touchOffsetY above the finger at the origin.
+                piece->transform().localScale = {1, 1, 1};
+                piece->transform().SetPosition({0, manager->touchOffsetY, 0});
+                EXPECT_GT(Bounds(*piece).y, 0.3f);
+                piece->gameObject()->SetActive(false);
+                Engine::Destroy(piece->gameObject());
+            }
+}
+
+TEST_F(BlockPuzzleSceneTest, TheBoardAndItsFrameFitTheScreenUnderTheScore) {
+    Engine::Rect view = camera->ViewRect();
+    auto* board = manager->backgroundManager;
+    ASSERT_NE(board->backgroundObj, nullptr);
+    auto* frame = board->backgroundObj->GetComponent<Engine::SpriteRenderer>();
+    Engine::Rect box = frame->bounds();
+    EXPECT_GE(box.x, view.x);
+    EXPECT_LE(box.x + box.width, view.x + view.width);
+    Engine::Vector3 topLeft = board->transform().TransformPoint({board->CellLocalCentre(0, 0).x, board->CellLocalCentre(0, 0).y, 0});
+    EXPECT_GT(topLeft.x - board->gridBlockSize / 2, box.x);
+    auto* score = world().Find("ScoreText")->GetComponent<Engine::RectTransform>();
+    Engine::Rect scoreBox = score->ScreenRect();
+    EXPECT_GT(scoreBox.y, camera->WorldToScreenPoint({0, box.y + box.height, 0}).y - 8);
+}
+
+TEST_F(BlockPuzzleSceneTest, StateSectionDescribesTheTrayAndTheBoard) {
+    nlohmann::json state = Engine::CollectState();
+    ASSERT_TRUE(state.contains("block"));
+    const auto& block = state["block"];
+    EXPECT_EQ(block["score"], 0);
+    EXPECT_EQ(block["isGameOver"], false);
+    EXPECT_EQ(block["board"]["rows"], 8);
+    EXPECT_EQ(block["board"]["values"][7][7], 0);
+    ASSERT_EQ(block["tray"].size(), 3u);
+    EXPECT_EQ(block["tray"][0]["color"], "E54E4EFF");
+    // Pressing at "screen" and moving to cellScreen − dragAnchorOffset puts the top-left cell there.
+    const auto& piece = block["tray"][1];
+    auto cell = block["board"]["cellScreen"][3][2];
+    Engine::Vector2 press{piece["screen"][0].get<float>(), piece["screen"][1].get<float>()};
+    Engine::Vector2 finger{cell[0].get<float>() - piece["dragAnchorOffset"][0].get<float>(),
+                           cell[1].get<float>() - piece["dragAnchorOffset"][1].get<float>()};
+    auto toScreen = [](Engine::Vector2 window) { return Engine::Vector2{window.x, 812 - window.y}; };
+    MouseDown(toScreen(press));
+    Step();
+    Queue([&] { Engine::Input::SetMousePosition(toScreen(finger)); });
+    Step();
+    EXPECT_EQ(manager->LastSelectGridPos, (Corvane::GridIndex{3, 2}));
+    EXPECT_FALSE(manager->backgroundManager->selectedGridIndices.empty());
+}
+
+}  // namespace
