@@ -265,8 +265,9 @@ void Renderer::Impl::DrawSliced(const Sprite& sprite, Color color, SDL_FRect dst
     SDL_SetTextureAlphaMod(tex, Channel(color.a));
     float sx[4] = {0, l, img.width - r, static_cast<float>(img.width)};
     float sy[4] = {0, t, img.height - b, static_cast<float>(img.height)};
-    float dx[4] = {dst.x, dst.x + dl, dst.x + dst.w - dr, dst.x + dst.w};
-    float dy[4] = {dst.y, dst.y + dt, dst.y + dst.h - db, dst.y + dst.h};
+    // Whole-pixel edges, shared by neighbouring pieces, so no seam opens between them.
+    float dx[4] = {std::round(dst.x), std::round(dst.x + dl), std::round(dst.x + dst.w - dr), std::round(dst.x + dst.w)};
+    float dy[4] = {std::round(dst.y), std::round(dst.y + dt), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
@@ -483,8 +484,13 @@ void Renderer::Impl::DrawWorld() {
             w = std::abs(w);
             h = std::abs(h);
             Vector2 c = toPixel(s->transform().position());
-            DrawSprite(s->sprite.get(), s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, -s->transform().rotation(),
-                       static_cast<SDL_RendererFlip>(flip));
+            const Sprite* sp = s->sprite.get();
+            bool border = sp && (sp->border[0] > 0 || sp->border[1] > 0 || sp->border[2] > 0 || sp->border[3] > 0);
+            if (s->sliced && border)
+                DrawSliced(*sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::abs(scale.x) / k);
+            else
+                DrawSprite(sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, -s->transform().rotation(),
+                           static_cast<SDL_RendererFlip>(flip));
         } else if (auto* t = dynamic_cast<TextMesh*>(item.c)) {
             Vector3 scale = t->transform().lossyScale();
             float s = std::abs(scale.y);

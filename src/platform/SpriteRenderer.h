@@ -24,6 +24,9 @@ public:
     int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
+    // A sprite with a nine-slice border keeps its corners at their own size when `size` stretches
+    // it (a frame or panel); false stretches the whole picture. Sliced drawing ignores rotation.
+    bool sliced = true;
 
     // Size actually drawn at scale 1.
     Vector2 DrawSize() const;

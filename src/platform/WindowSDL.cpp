@@ -65,6 +65,7 @@ std::unique_ptr<Window> Window::Open(int designWidth, int designHeight, std::str
 Window::~Window() {
     renderer_.reset();
     sdl_.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::ToggleFullscreen() {
