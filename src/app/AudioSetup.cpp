@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/ControllerHaptics.h"
 #include "platform/Haptics.h"
+#include "platform/Log.h"
 
 namespace Corvane {
 
@@ -17,6 +18,7 @@ void StartAudioAndArt(const AppOptions& options) {
     if (options.mute) {
         Audio::SetGroupMute(AudioGroup::Effects, true);
         Audio::SetGroupMute(AudioGroup::Music, true);
+        Log::Info("audio: sound and music muted (--mute)");
     }
     Haptics::Set(std::make_unique<ControllerHaptics>());
     // A window run draws and synthesises everything up front, so nothing stalls mid-game; a

@@ -48,8 +48,8 @@ void AddBoardAndEffects(std::vector<Recipe>& out) {
     out.push_back({"board_frame", [=] {
         // Board frame: a thick rounded border, nine-slice, for both boards.
         Canvas c(192, 192);
-        Sdf outer = RoundBox({96, 96}, {90, 90}, 40);
-        Sdf inner = RoundBox({96, 96}, {72, 72}, 26);
+        Sdf outer = RoundBox({96, 94}, {82, 82}, 38);
+        Sdf inner = RoundBox({96, 94}, {66, 66}, 26);
         PaintShadow(c, outer, {0, 6}, 10, 0.5f);
         c.Fill(outer, Color::Hex(0x6A56C8));
         c.Fill(Grow(outer, -3), Linear({0, 6}, Color::Hex(0x4E3F9C), {0, 186}, Color::Hex(0x2E2466)));
@@ -71,13 +71,13 @@ void AddBoardAndEffects(std::vector<Recipe>& out) {
     }});
     out.push_back({"block_glow", [=] {
         Canvas c(512, 128);
-        c.Fill(Ellipse({256, 64}, {250, 44}), Color{1, 1, 1, 0.85f}, 36);
+        c.Fill(RoundBox({256, 64}, {210, 28}, 28), Color{1, 1, 1, 0.85f}, 36);
         return Board(c);
     }});
     out.push_back({"line_warning", [=] {
         // Overflow warning line of the rising board.
         Canvas c(256, 24);
-        c.Fill(RoundBox({128, 12}, {126, 10}, 10), Color{1.0f, 0.2f, 0.25f, 0.5f}, 6);
+        c.Fill(RoundBox({128, 12}, {120, 6}, 6), Color{1.0f, 0.2f, 0.25f, 0.5f}, 6);
         Sdf dashes = [](Vector2 p) {
             float cell = std::fmod(p.x, 32.f);
             float dx = std::fabs(cell - 16) - 10;

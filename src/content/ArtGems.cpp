@@ -88,7 +88,7 @@ Sdf SnowflakeShape(Vector2 centre, float size, float stroke) {
 }
 
 Sdf BombShape(Vector2 centre, float size) {
-    Sdf body = Circle({centre.x - 0.04f * size, centre.y + 0.08f * size}, 0.36f * size);
+    Sdf body = Circle({centre.x - 0.04f * size, centre.y + 0.08f * size}, 0.39f * size);
     Sdf cap = Rotate(RoundBox({centre.x + 0.2f * size, centre.y - 0.22f * size}, {0.1f * size, 0.08f * size}, 0.03f * size),
                      {centre.x + 0.2f * size, centre.y - 0.22f * size}, 40);
     return Union(body, cap);
@@ -98,7 +98,8 @@ void PaintBomb(Canvas& c, Vector2 centre, float size) {
     float k = size / 128.f;
     Sdf body = BombShape(centre, size);
     // The fuse: an arc from the cap, ending in a spark.
-    Sdf fuse = Arc({centre.x + 0.42f * size, centre.y - 0.18f * size}, 0.17f * size, 6 * k, 200, 300);
+    Vector2 bend{centre.x + 0.34f * size, centre.y - 0.2f * size};
+    Sdf fuse = Arc(bend, 0.15f * size, 6 * k, 200, 300);
     PaintShadow(c, body, {0, 4 * k}, 8 * k, 0.35f);
     c.Fill(Grow(fuse, 2 * k), Color::Hex(0x3B2410));
     c.Fill(fuse, Color::Hex(0xC89B5A));
@@ -108,7 +109,7 @@ void PaintBomb(Canvas& c, Vector2 centre, float size) {
                          Color::Hex(0x1B1830)));
     c.Fill(Intersect(inner, Ellipse({centre.x - 0.12f * size, centre.y - 0.06f * size}, {0.2f * size, 0.12f * size})),
            Color{1, 1, 1, 0.35f}, 2 * k);
-    Vector2 spark{centre.x + 0.42f * size + 0.17f * size * std::cos(-1.0472f), centre.y - 0.18f * size + 0.17f * size * std::sin(-1.0472f)};
+    Vector2 spark{bend.x + 0.15f * size * std::cos(-1.0472f), bend.y + 0.15f * size * std::sin(-1.0472f)};
     c.Fill(Circle(spark, 16 * k), Color{1.0f, 0.75f, 0.2f, 0.45f}, 10 * k);
     c.Fill(Star(spark, 15 * k, 5 * k, 8), Color::Hex(0xFFB020));
     c.Fill(Star(spark, 8 * k, 3 * k, 4, 45), Color::Hex(0xFFF6C0));
@@ -187,7 +188,7 @@ void AddGems(std::vector<Recipe>& out) {
     }
     out.push_back({"gem_bomb", [=] {
         Canvas c(kGemPx, kGemPx);
-        PaintBomb(c, {64, 64}, 128);
+        PaintBomb(c, {60, 66}, 116);
         return Finish(c);
     }});
     out.push_back({"gem_frozen", [=] {

@@ -54,7 +54,7 @@ void AddIcons(std::vector<Recipe>& out) {
     }});
     out.push_back({"icon_bomb", [=] {
         Canvas c(128, 128);
-        PaintBomb(c, {64, 66}, 120);
+        PaintBomb(c, {58, 68}, 112);
         return Make(c);
     }});
     out.push_back({"icon_flash", [=] {
@@ -67,7 +67,7 @@ void AddIcons(std::vector<Recipe>& out) {
     }});
     out.push_back({"icon_frozen", [=] {
         Canvas c(128, 128);
-        Sdf flake = SnowflakeShape({64, 64}, 104, 12);
+        Sdf flake = SnowflakeShape({64, 62}, 96, 12);
         c.Fill(Move(Grow(flake, 5), {0, 4}), Color{0.02f, 0, 0.08f, 0.35f}, 5);
         c.Fill(Grow(flake, 5), Color::Hex(0x1E5C9A));
         c.Fill(flake, Linear({0, 12}, Color::Hex(0xFFFFFF), {0, 116}, Color::Hex(0x8FDBFF)));
@@ -115,6 +115,13 @@ void AddIcons(std::vector<Recipe>& out) {
         Sdf body = RoundBox({48, 62}, {26, 20}, 6);
         Sdf hole = Union(Circle({48, 58}, 5), Capsule({48, 58}, {48, 68}, 2.5f));
         return Glyph(Union(Union(shackle, legs), Subtract(body, hole)));
+    }});
+    out.push_back({"icon_unlock", [] {
+        Sdf shackle = Arc({60, 34}, 16, 9, 180, 360);
+        Sdf leg = Capsule({76, 34}, {76, 42}, 4.5f);
+        Sdf body = RoundBox({48, 62}, {26, 20}, 6);
+        Sdf hole = Union(Circle({48, 58}, 5), Capsule({48, 58}, {48, 68}, 2.5f));
+        return Glyph(Union(Union(shackle, leg), Subtract(body, hole)));
     }});
     out.push_back(Glyph("icon_star", Grow(Star({48, 50}, 36, 16, 5), 3)));
     out.push_back({"icon_more", [=] {

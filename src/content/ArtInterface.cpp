@@ -110,7 +110,7 @@ void AddInterface(std::vector<Recipe>& out) {
     out.push_back({"highlight_ring", [=] {
         // Highlight ring around a selected prop button.
         Canvas c(160, 160);
-        Sdf ring = Subtract(Circle({80, 80}, 74), Circle({80, 80}, 62));
+        Sdf ring = Subtract(Circle({80, 80}, 64), Circle({80, 80}, 53));
         c.Fill(Grow(ring, 6), Color{1.0f, 0.9f, 0.4f, 0.45f}, 10);
         c.Fill(ring, Linear({0, 6}, Color::Hex(0xFFF3B0), {0, 154}, Color::Hex(0xFFB020)));
         return Make(c);

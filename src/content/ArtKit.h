@@ -37,7 +37,7 @@ public:
     static constexpr std::array<const char*, 5> kButtonColours = {"green", "blue", "orange", "purple", "grey"};
 
     // Every picture the kit draws.
-    static constexpr std::array<std::string_view, 93> kSpriteNames = {
+    static constexpr std::array<std::string_view, 96> kSpriteNames = {
         // gems and prop gems
         "gem_red", "gem_flash_red", "gem_orange", "gem_flash_orange", "gem_yellow", "gem_flash_yellow",
         "gem_green", "gem_flash_green", "gem_blue", "gem_flash_blue", "gem_purple", "gem_flash_purple",
@@ -56,11 +56,11 @@ public:
         "icon_hammer", "icon_colour_change", "icon_bomb", "icon_flash", "icon_frozen", "icon_reorder",
         // interface glyphs (white)
         "icon_sound_on", "icon_sound_off", "icon_music_on", "icon_music_off", "icon_pause", "icon_play",
-        "icon_home", "icon_restart", "icon_close", "icon_check", "icon_ad", "icon_lock", "icon_star",
+        "icon_home", "icon_restart", "icon_close", "icon_check", "icon_ad", "icon_lock", "icon_unlock", "icon_star",
         "icon_more", "icon_clock",
-        // lettering: praise tiers from a good group to a huge one, marks, the title
+        // lettering: praise tiers from a good group to a huge one, marks and banners, the title
         "praise_nice", "praise_great", "praise_awesome", "praise_amazing", "praise_incredible",
-        "stage_clear", "new_record", "title",
+        "stage_clear", "level_up", "unlocked", "new_record", "title",
         // boards and effects
         "block_cell", "block_cell_empty", "board_tile", "board_frame", "block_line", "block_glow",
         "line_warning", "frozen_mask", "explosion", "hammer", "ice_burst", "particle_dot", "particle_star",

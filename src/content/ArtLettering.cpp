@@ -60,7 +60,7 @@ void AddLettering(std::vector<Recipe>& out) {
         Canvas c(512, 160);
         if (index >= 2) {
             // Bigger praise gets a burst of light behind it.
-            c.Fill(Ellipse({256, 80}, {230, 62}), Alpha(Color::Hex(t.bottom), 0.35f), 40);
+            c.Fill(Ellipse({256, 80}, {196, 44}), Alpha(Color::Hex(t.bottom), 0.35f), 40);
         }
         PaintWord(c, t.word, {256, 78}, 84, {Color::Hex(t.top), Color::Hex(t.bottom), Color::Hex(t.outline)});
         if (index >= 1) Sparkles(c, {{40, 36}, {478, 120}, {470, 30}, {30, 128}}, 14 + 2.f * index, Color::Hex(0xFFFFFF));
@@ -88,10 +88,41 @@ void AddLettering(std::vector<Recipe>& out) {
         PaintWord(c, "CLEAR!", {128, 206}, 34, {Color::Hex(0xFFFFFF), Color::Hex(0xE0FFE8), Color::Hex(0x0E4A26)});
         return Make(c);
     }});
+    out.push_back({"level_up", [=] {
+        // The level-up banner's word, with a burst of light.
+        Canvas c(512, 160);
+        c.Fill(Ellipse({256, 80}, {220, 56}), Alpha(Color::Hex(0x3BD47A), 0.3f), 40);
+        PaintWord(c, "LEVEL UP!", {256, 78}, 80, {Color::Hex(0xF4FFE0), Color::Hex(0x6BE03A), Color::Hex(0x0E3A1A)});
+        Sparkles(c, {{36, 40}, {480, 118}, {468, 32}, {40, 126}}, 16, Color::Hex(0xFFFFFF));
+        return Make(c);
+    }});
+    out.push_back({"unlocked", [=] {
+        // The time-rush unlock: an open padlock on a gold burst with an "UNLOCKED!" ribbon.
+        Canvas c(320, 256);
+        c.Fill(Star({160, 108}, 96, 62, 16, 5), Alpha(Color::Hex(0xFFD54A), 0.9f), 2);
+        c.Fill(Circle({160, 104}, 80), Color{1, 0.95f, 0.7f, 0.5f}, 30);
+        Sdf shackle = Arc({188, 70}, 26, 14, 180, 360);
+        Sdf leg = Capsule({214, 70}, {214, 84}, 7);
+        Sdf body = RoundBox({160, 118}, {48, 38}, 12);
+        Sdf hole = Union(Circle({160, 112}, 9), Capsule({160, 112}, {160, 132}, 4.5f));
+        Sdf lock = Union(Union(shackle, leg), body);
+        PaintShadow(c, lock, {0, 5}, 8, 0.45f);
+        c.Fill(Grow(lock, 4), Color::Hex(Palette::kOutline));
+        c.Fill(Union(shackle, leg), Linear({0, 40}, Color::Hex(0xF0F2FA), {0, 90}, Color::Hex(0x9AA0B8)));
+        c.Fill(body, Linear({0, 80}, Color::Hex(0xFFE27A), {0, 156}, Color::Hex(Palette::kGoldDark)));
+        c.Fill(hole, Color::Hex(0x5A2A06));
+        Sdf ribbon = RoundBox({160, 206}, {150, 30}, 10);
+        PaintShadow(c, ribbon, {0, 4}, 6, 0.4f);
+        c.Fill(Grow(ribbon, 3), Color::Hex(Palette::kOutline));
+        c.Fill(ribbon, Linear({0, 176}, Color::Hex(0x7E6CFF), {0, 236}, Color::Hex(0x4A32C8)));
+        PaintWord(c, "UNLOCKED!", {160, 206}, 34, {Color::Hex(0xFFFFFF), Color::Hex(0xE8E0FF), Color::Hex(0x1A1040)});
+        Sparkles(c, {{40, 40}, {282, 36}, {286, 150}, {34, 150}}, 14, Color::Hex(0xFFFFFF));
+        return Make(c);
+    }});
     out.push_back({"new_record", [=] {
         // New record: a red rosette ribbon with "NEW BEST!" over a gold burst.
         Canvas c(320, 192);
-        Sdf burst = Star({160, 88}, 92, 58, 14, 6);
+        Sdf burst = Star({160, 92}, 80, 52, 14, 6);
         c.Fill(burst, Alpha(Color::Hex(0xFFD54A), 0.9f), 2);
         c.Fill(Circle({160, 88}, 70), Color{1, 0.95f, 0.7f, 0.5f}, 30);
         Sdf band = RoundBox({160, 104}, {142, 36}, 12);

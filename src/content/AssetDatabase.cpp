@@ -133,6 +133,8 @@ struct Loaded {
     std::map<std::string, const GemSO*> byName;
     std::vector<std::unique_ptr<LevelSO>> classic;
     std::unique_ptr<LevelSO> random;
+    std::vector<std::unique_ptr<LevelSO>> timeRushStages;
+    std::unique_ptr<LevelSO> timeRushRandom;
     std::vector<std::unique_ptr<VisualAnimSO>> anims;
     std::vector<std::unique_ptr<PriaseSO>> tiers;
 
@@ -199,6 +201,49 @@ std::unique_ptr<LevelSO> LevelHeader(const Loaded& in, const json& entry, const 
     return level;
 }
 
+// A hand-made level: the common header, a target and a layout of legend letters.
+std::unique_ptr<LevelSO> ParseHandMadeLevel(const Loaded& out, const std::map<char, const GemSO*>& legend,
+                                            const json& entry, const std::string& where) {
+    auto level = LevelHeader(out, entry, where);
+    level->goalType = ParseGoal(entry, where);
+    level->targetScore = Int(entry, where, "targetScore");
+    if (level->targetScore < 0) Fail(where, "field \"targetScore\" must not be negative");
+    if (entry.contains("targets")) level->targets = GemNames(out, entry, where, "targets");
+    if (entry.contains("targetsCount"))
+        for (const json& n : Array(entry, where, "targetsCount")) {
+            if (!n.is_number_integer()) Fail(where, "field \"targetsCount\" must list whole numbers");
+            level->targetsCount.push_back(n.get<int>());
+        }
+
+    // Rows are written top row first; entry (x, y) goes to index x + y * width.
+    const json& rows = Array(entry, where, "layout");
+    if (rows.size() != static_cast<size_t>(level->height))
+        Fail(where, "field \"layout\" has " + std::to_string(rows.size()) + " rows, height is " + std::to_string(level->height));
+    level->levelGridPositionList.resize(static_cast<size_t>(level->width) * static_cast<size_t>(level->height));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::string rowField = "layout[" + std::to_string(r) + "]";
+        if (!rows[r].is_string()) Fail(where, "field " + Quote(rowField) + " must be a string, not " + rows[r].type_name());
+        const std::string row = rows[r].get<std::string>();
+        if (row.size() != static_cast<size_t>(level->width))
+            Fail(where, "field " + Quote(rowField) + " has " + std::to_string(row.size()) + " cells, width is " +
+                            std::to_string(level->width));
+        const int y = level->height - 1 - static_cast<int>(r);
+        for (int x = 0; x < level->width; ++x) {
+            const char c = row[static_cast<size_t>(x)];
+            const GemSO* kind = nullptr;
+            if (c != '.') {
+                auto it = legend.find(c);
+                if (it == legend.end())
+                    Fail(where, "field " + Quote(rowField) + " uses " + Quote(std::string(1, c)) + ", which the legend does not define");
+                kind = it->second;
+            }
+            level->levelGridPositionList[static_cast<size_t>(x + y * level->width)] = {kind, x, y, false};
+        }
+    }
+    if (level->IsInValid()) Fail(where, "the level cannot be played (no size, no gem kinds or a short layout)");
+    return level;
+}
+
 void LoadLevels(Loaded& out, const std::filesystem::path& folder) {
     const std::string file = "levels.json";
     const json doc = ReadJson(folder / file, file);
@@ -212,47 +257,20 @@ void LoadLevels(Loaded& out, const std::filesystem::path& folder) {
     }
 
     const json& classic = Array(doc, file, "classic");
-    for (size_t i = 0; i < classic.size(); ++i) {
-        const std::string where = EntryName(file, "classic", i, classic[i]);
-        const json& entry = classic[i];
-        auto level = LevelHeader(out, entry, where);
-        level->goalType = ParseGoal(entry, where);
-        level->targetScore = Int(entry, where, "targetScore");
-        if (level->targetScore < 0) Fail(where, "field \"targetScore\" must not be negative");
-        if (entry.contains("targets")) level->targets = GemNames(out, entry, where, "targets");
-        if (entry.contains("targetsCount"))
-            for (const json& n : Array(entry, where, "targetsCount")) {
-                if (!n.is_number_integer()) Fail(where, "field \"targetsCount\" must list whole numbers");
-                level->targetsCount.push_back(n.get<int>());
-            }
+    for (size_t i = 0; i < classic.size(); ++i)
+        out.classic.push_back(ParseHandMadeLevel(out, legend, classic[i], EntryName(file, "classic", i, classic[i])));
 
-        // Rows are written top row first; entry (x, y) goes to index x + y * width.
-        const json& rows = Array(entry, where, "layout");
-        if (rows.size() != static_cast<size_t>(level->height))
-            Fail(where, "field \"layout\" has " + std::to_string(rows.size()) + " rows, height is " + std::to_string(level->height));
-        level->levelGridPositionList.resize(static_cast<size_t>(level->width) * static_cast<size_t>(level->height));
-        for (size_t r = 0; r < rows.size(); ++r) {
-            const std::string rowField = "layout[" + std::to_string(r) + "]";
-            if (!rows[r].is_string()) Fail(where, "field " + Quote(rowField) + " must be a string, not " + rows[r].type_name());
-            const std::string row = rows[r].get<std::string>();
-            if (row.size() != static_cast<size_t>(level->width))
-                Fail(where, "field " + Quote(rowField) + " has " + std::to_string(row.size()) + " cells, width is " +
-                                std::to_string(level->width));
-            const int y = level->height - 1 - static_cast<int>(r);
-            for (int x = 0; x < level->width; ++x) {
-                const char c = row[static_cast<size_t>(x)];
-                const GemSO* kind = nullptr;
-                if (c != '.') {
-                    auto it = legend.find(c);
-                    if (it == legend.end())
-                        Fail(where, "field " + Quote(rowField) + " uses " + Quote(std::string(1, c)) + ", which the legend does not define");
-                    kind = it->second;
-                }
-                level->levelGridPositionList[static_cast<size_t>(x + y * level->width)] = {kind, x, y, false};
-            }
+    // Time-rush stages are optional until the mode ships.
+    if (doc.contains("timeRush")) {
+        const json& timeRush = Object(doc, file, "timeRush");
+        const std::string where = file + ": timeRush";
+        if (timeRush.contains("stages")) {
+            const json& stages = Array(timeRush, where, "stages");
+            for (size_t i = 0; i < stages.size(); ++i)
+                out.timeRushStages.push_back(
+                    ParseHandMadeLevel(out, legend, stages[i], EntryName(file, "timeRush.stages", i, stages[i])));
         }
-        if (level->IsInValid()) Fail(where, "the level cannot be played (no size, no gem kinds or a short layout)");
-        out.classic.push_back(std::move(level));
+        out.timeRushRandom = LevelHeader(out, Object(timeRush, where, "random"), where + ".random");
     }
 
     const std::string where = file + ": random";
@@ -322,6 +340,8 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
     gems_ = std::move(loaded.gems);
     classicLevels_ = std::move(loaded.classic);
     randomLevel_ = std::move(loaded.random);
+    timeRushStages_ = std::move(loaded.timeRushStages);
+    timeRushRandomLevel_ = std::move(loaded.timeRushRandom);
     visualAnims_ = std::move(loaded.anims);
     priaseTiers_ = std::move(loaded.tiers);
     priaseTierList_.clear();
@@ -340,6 +360,12 @@ std::vector<const LevelSO*> AssetDatabase::ClassicLevels() const {
     std::vector<const LevelSO*> levels;
     for (auto& level : classicLevels_) levels.push_back(level.get());
     return levels;
+}
+
+std::vector<const LevelSO*> AssetDatabase::TimeRushStages() const {
+    std::vector<const LevelSO*> stages;
+    for (auto& stage : timeRushStages_) stages.push_back(stage.get());
+    return stages;
 }
 
 const VisualAnimSO* AssetDatabase::FindVisualAnim(const std::string& name) const {

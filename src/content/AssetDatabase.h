@@ -24,6 +24,10 @@ public:
     // Hand-made classic levels in play order (element i is level i + 1).
     std::vector<const LevelSO*> ClassicLevels() const;
     const LevelSO* RandomLevel() const { return randomLevel_.get(); }
+    // Authored time-rush stages (element i is stage i + 1) and the definition used beyond them;
+    // its gem list is in the order kinds join as stages advance. Null when the file has none.
+    std::vector<const LevelSO*> TimeRushStages() const;
+    const LevelSO* TimeRushRandomLevel() const { return timeRushRandomLevel_.get(); }
     const VisualAnimSO* FindVisualAnim(const std::string& name) const;
     // The classic praise tiers of praise.json, in rising count.
     const std::vector<const PriaseSO*>& PriaseTiers() const { return priaseTierList_; }
@@ -43,6 +47,8 @@ private:
     std::vector<std::unique_ptr<GemSO>> gems_;
     std::vector<std::unique_ptr<LevelSO>> classicLevels_;
     std::unique_ptr<LevelSO> randomLevel_;
+    std::vector<std::unique_ptr<LevelSO>> timeRushStages_;
+    std::unique_ptr<LevelSO> timeRushRandomLevel_;
     std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
     std::vector<std::unique_ptr<PriaseSO>> priaseTiers_;
     std::vector<const PriaseSO*> priaseTierList_;

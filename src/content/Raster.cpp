@@ -32,11 +32,12 @@ Sdf Circle(Vector2 centre, float radius) {
 }
 
 Sdf Ellipse(Vector2 centre, Vector2 radii) {
-    // A close approximation; good enough for highlights.
+    // The usual first-order approximation: the implicit function over its gradient.
     return [=](Vector2 p) {
-        Vector2 q{(p.x - centre.x) / radii.x, (p.y - centre.y) / radii.y};
-        float k = Length(q);
-        return (k - 1.f) * std::min(radii.x, radii.y);
+        Vector2 d = p - centre;
+        float k0 = Length({d.x / radii.x, d.y / radii.y});
+        float k1 = Length({d.x / (radii.x * radii.x), d.y / (radii.y * radii.y)});
+        return k1 > 0 ? k0 * (k0 - 1.f) / k1 : -std::min(radii.x, radii.y);
     };
 }
 

@@ -7,8 +7,9 @@
 
 namespace Engine {
 
-// A full-screen colour adjustment over everything drawn; saturation 0 leaves colours unchanged,
-// -100 makes the picture grey (the time-rush game-over fade).
+// A full-screen colour adjustment of the camera's picture; saturation 0 leaves colours unchanged,
+// -100 makes it grey (the time-rush game-over fade). Like post-processing, it covers the world and
+// camera-mode canvases; overlay canvases (HUD, dialogs) are drawn after it and keep their colours.
 //
 // Usage:  auto* fx = GameObject::Create("Volume")->AddComponent<ColorAdjustments>(); fx->saturation = -50;
 class ColorAdjustments : public Component {
@@ -23,7 +24,7 @@ public:
 //                    world.hooks.render = [&] { r->Render(); };
 //                    ... r->SavePNG("out.png", error);
 // Order: world sprites, world texts, particles and camera-mode canvases by sortingOrder, then
-// overlay canvases by sortingOrder, then the colour adjustment.
+// the colour adjustment, then overlay canvases by sortingOrder.
 class Renderer {
 public:
     // Software drawing into an off-screen surface; needs no display. Null (and `error`) on failure.

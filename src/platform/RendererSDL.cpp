@@ -439,10 +439,11 @@ void Renderer::Impl::Render() {
     SDL_SetRenderDrawColor(renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     SDL_RenderClear(renderer);
     DrawWorld();
-    for (Canvas* c : SortedCanvases())
-        if (c->renderMode == RenderMode::ScreenSpaceOverlay) DrawCanvas(*c);
+    // Like a camera's post-processing: overlay canvases (HUD, dialogs) stay in colour.
     if (auto* fx = World::Instance().FindObjectOfType<ColorAdjustments>(); fx && fx->enabled() && fx->saturation != 0)
         ApplyColorAdjustment(fx->saturation);
+    for (Canvas* c : SortedCanvases())
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay) DrawCanvas(*c);
     EvictTexts();
 }
 

@@ -109,8 +109,8 @@ SampleAdOverlay* SampleAdOverlay::Show(LocalAdNetwork& network, const SampleAdRe
 
 void SampleAdOverlay::Build() {
     Transform* root = &gameObject()->transform;
-    const SampleCreative& creative =
-        kCreatives[static_cast<size_t>(std::hash<std::string>{}(request_.info.instanceName)) % std::size(kCreatives)];
+    static size_t shownCount = 0;  // each ad of the run shows the next creative
+    const SampleCreative& creative = kCreatives[shownCount++ % std::size(kCreatives)];
 
     auto* backdrop = GameObject::Create("Backdrop", root);
     backdrop->AddComponent<RectTransform>()->Stretch();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/World.h"
@@ -18,6 +19,7 @@ nlohmann::json CollectState() {
     root["scene"] = world.GetActiveScene().name;
     root["frame"] = Time::frameCount;
     root["time"] = std::round(Time::time * 1000.0) / 1000.0;
+    root["window"] = {Screen::width, Screen::height};
     nlohmann::json buttons = nlohmann::json::array();
     for (auto* b : world.FindObjectsOfType<UI::Button>()) {
         if (!b->IsInteractable()) continue;

@@ -15,7 +15,7 @@ public:
     virtual void WriteState(nlohmann::json& root) const = 0;
 };
 
-// The dump of the current world: "scene", "frame", "time", "buttons" (every active, interactable
+// The dump of the current world: "scene", "frame", "time", "window" ([width, height] pixels), "buttons" (every active, interactable
 // button as {"name", "rect": [x, y, w, h]} in window pixels, origin top-left), then every active
 // IStateWriter's section, in creation order.
 nlohmann::json CollectState();

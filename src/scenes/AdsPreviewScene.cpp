@@ -77,7 +77,7 @@ void BuildAdsPreviewScene() {
     bg->raycastTarget = false;
 
     auto* title = Panel("Title", &canvasObject->transform, {0.5f, 1}, {0, -30}, {340, 50}, Color::Clear());
-    Caption(title, "Ads preview (developer)", 24, TextAnchor::MiddleCenter)->fontStyle = Engine::FontStyle::Bold;
+    Caption(title, "Ads preview - developer", 20, TextAnchor::MiddleCenter)->fontStyle = Engine::FontStyle::Bold;
 
     auto* board = Panel("BoardPad", &canvasObject->transform, {0.5f, 1}, {0, -100}, {320, 320}, Color::Hex(0x24507A));
     Caption(board, "Board stand-in\n(press me)", 20, TextAnchor::MiddleCenter);

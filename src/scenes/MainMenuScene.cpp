@@ -8,6 +8,7 @@
 #include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/ServiceFacades.h"
+#include "scenes/ToastBanner.h"
 #include "shell/AutoResolutionCamera.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Loader.h"
@@ -116,6 +117,7 @@ void BuildMainMenuScene() {
     classic->AddListener([] { Loader::Load(Loader::Scene::GlimmerGameScene); });
     MenuButton(canvasObject, "TimeRushButton", "Time Rush", -92, "orange");
     MenuButton(canvasObject, "MoreGamesButton", "More Games", -194, "blue");
+    AddToastBanner(canvasObject);
 }
 
 }  // namespace Corvane

@@ -4,6 +4,7 @@
 
 #include "BlockGameFixture.h"
 #include "platform/PreferenceStore.h"
+#include "platform/UI.h"
 
 namespace {
 
@@ -230,6 +231,27 @@ TEST_F(GameFlowTest, GameOverKeepsTheBestScoreStopsInputAndRestartKeepsTheColour
     manager->OnGameOver();
     EXPECT_EQ(notified, 1);  // only the call made on subscribing
     Corvane::Repository::Instance().BestScoreLiveData.Remove(watcher);
+}
+
+TEST_F(GameFlowTest, ANewBestScoreReachesEveryBestScoreLabelAtOnce) {
+    Engine::PreferenceStore::SetInt("BestScore", 60);
+    Corvane::Repository::ResetInstance();
+    Start();
+    std::vector<Engine::UI::Text*> labels;
+    for (const char* name : {"HudBest", "PanelBest"}) {
+        auto* o = Engine::GameObject::Create(name);
+        auto* text = o->AddComponent<Engine::UI::Text>();
+        o->AddComponent<Corvane::BestScore>()->text = text;
+        labels.push_back(text);
+    }
+    Step();
+    for (auto* label : labels) EXPECT_EQ(label->text, "60");
+    manager->SetScore(80);
+    manager->OnGameOver();
+    for (auto* label : labels) EXPECT_EQ(label->text, "80");
+    Engine::Destroy(labels[0]->gameObject());
+    Step();
+    EXPECT_EQ(Corvane::Repository::Instance().BestScoreLiveData.ObserverCount(), 1u);
 }
 
 TEST_F(GameFlowTest, MissingReferencesAreReported) {

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/BaseLevelGrid.h"
+#include "platform/Random.h"
 #include "platform/Log.h"
 #include "support/BoardBuilder.h"
 
@@ -90,6 +93,36 @@ TEST_F(BoardRules, AppendingFormTreatsCellsAlreadyListedAsVisited) {
     std::vector<GemGridPosition*> list{board->GetGemGridPosition(1, 0)};
     board->GetAllMatchGemGridPositions(list, 0, 0);
     EXPECT_THAT(Cells(list), ElementsAre("1,0", "0,0"));  // (2, 0) lies only behind (1, 0)
+}
+
+// The group search as first written: visited cells kept in the list, membership checked linearly.
+void ReferenceSearch(const BaseLevelGrid& board, std::vector<GemGridPosition*>& list, int x, int y) {
+    const Corvane::GemSO* kind = board.GetGemSO(x, y);
+    list.push_back(board.GetGemGridPosition(x, y));
+    for (const auto& dir : BaseLevelGrid::MOVE_DIRS) {
+        const int nx = x + dir.dx, ny = y + dir.dy;
+        if (nx < 0 || ny < 0 || nx >= board.GetGridWidth() || ny >= board.GetGridHeight()) continue;
+        if (board.GetGemSO(nx, ny) != kind) continue;
+        if (std::find(list.begin(), list.end(), board.GetGemGridPosition(nx, ny)) != list.end()) continue;
+        ReferenceSearch(board, list, nx, ny);
+    }
+}
+
+TEST_F(BoardRules, GroupSearchMatchesTheListBasedSearchOnRandomBoards) {
+    const std::string letters = "ABC.";
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> rows(7, std::string(9, 'A'));
+        for (auto& row : rows)
+            for (char& c : row) c = letters[static_cast<size_t>(Engine::Random::Range(0, round % 2 ? 2 : 4))];
+        Build(rows);
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 9; ++x) {
+                if (board->IsEmpty(x, y)) continue;
+                std::vector<GemGridPosition*> expected;
+                ReferenceSearch(*board, expected, x, y);
+                ASSERT_EQ(board->GetAllMatchGemGridPositions(x, y), expected) << "round " << round << " at " << x << "," << y;
+            }
+    }
 }
 
 TEST_F(BoardRules, HasMatchableGemsEdges) {

@@ -59,6 +59,11 @@ TEST_F(ArtKitTest, EverySpriteHasPixelsASizeAndTransparentCorners) {
         if (fullBleed.count(name)) continue;
         for (auto [x, y] : {std::pair{0, 0}, {img.width - 1, 0}, {0, img.height - 1}, {img.width - 1, img.height - 1}})
             EXPECT_EQ(AlphaAt(img, x, y), 0) << "corner " << x << "," << y;
+        // Nothing is cut off by the picture's edge.
+        int edge = 0;
+        for (int x = 0; x < img.width; ++x) edge = std::max({edge, +AlphaAt(img, x, 0), +AlphaAt(img, x, img.height - 1)});
+        for (int y = 0; y < img.height; ++y) edge = std::max({edge, +AlphaAt(img, 0, y), +AlphaAt(img, img.width - 1, y)});
+        EXPECT_LT(edge, 16) << "touches the edge";
     }
     EXPECT_TRUE(log.Errors().empty());
 }

@@ -61,6 +61,12 @@ TEST(ShippedContent, LoadsAndMeetsTheGameRules) {
     EXPECT_EQ(random->height, 10);
     EXPECT_EQ(random->gemList.size(), 5u);
 
+    const Corvane::LevelSO* rush = db.TimeRushRandomLevel();
+    ASSERT_NE(rush, nullptr);
+    EXPECT_GE(rush->gemList.size(), 6u);  // six kinds grow from stage 12 on
+    EXPECT_GT(rush->width, 0);
+    EXPECT_GT(rush->height, 0);
+
     for (const char* name : {"move", "exchange"}) {
         const Corvane::VisualAnimSO* anim = db.FindVisualAnim(name);
         ASSERT_NE(anim, nullptr) << name;
@@ -156,6 +162,14 @@ TEST_F(BrokenContent, EachFaultGivesOneLineNamingFileEntryAndField) {
         {"random without kinds", "levels.json",
          R"({"legend": {}, "classic": [], "random": {"name": "Endless", "gems": [], "width": 3, "height": 2}})",
          {"levels.json: random", "\"gems\" is empty"}},
+        {"time-rush stage with a short layout", "levels.json",
+         R"({"legend": {"R": "gem_red"}, "classic": [], "random": {"name": "E", "gems": ["gem_red"], "width": 1, "height": 1},
+             "timeRush": {"stages": [{"name": "Rush", "gems": ["gem_red"], "width": 2, "height": 2, "targetScore": 1, "layout": ["RR"]}],
+                          "random": {"name": "R", "gems": ["gem_red"], "width": 2, "height": 2}}})",
+         {"timeRush.stages[0] \"Rush\"", "\"layout\" has 1 rows"}},
+        {"time-rush without its random definition", "levels.json",
+         R"({"legend": {}, "classic": [], "random": {"name": "E", "gems": ["gem_red"], "width": 1, "height": 1}, "timeRush": {}})",
+         {"levels.json: timeRush", "missing field \"random\""}},
         {"curve that never arrives", "visual_anims.json",
          R"({"move": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.5}]}, "exchange": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}})",
          {"visual_anims.json: \"move\"", "run from 1 at time 0 to 0 at time 1"}},

@@ -90,6 +90,7 @@ TEST_F(InputScriptTest, StateDumpListsInteractableButtonsInWindowPixelsAndSectio
     Step(2);
     nlohmann::json state = CollectState();
     EXPECT_EQ(state["frame"], 2);
+    EXPECT_EQ(state["window"], nlohmann::json::parse("[375, 812]"));
     ASSERT_EQ(state["buttons"].size(), 1u);
     EXPECT_EQ(state["buttons"][0]["name"], "PlayButton");
     EXPECT_EQ(state["buttons"][0]["rect"], nlohmann::json::parse("[10.0, 20.0, 100.0, 40.0]"));

@@ -118,10 +118,27 @@ TEST_F(RendererTest, FullSaturationCutMakesTheFrameGrey) {
     uint32_t before = PixelAt(100, 50);
     EXPECT_GT(R(before), G(before) + 100);
     fx->saturation = -100;
+    auto* canvas = GameObject::Create("Dialog");
+    canvas->AddComponent<Canvas>()->referenceResolution = {200, 100};
+    auto* panel = GameObject::Create("Panel", &canvas->transform);
+    auto* rt = panel->AddComponent<RectTransform>();
+    rt->SetAnchor({0, 0});
+    rt->pivot = {0, 0};
+    rt->sizeDelta = {20, 20};
+    panel->AddComponent<UI::Image>()->color = Color::Hex(0x00FF00);
     renderer->Render();
     uint32_t grey = PixelAt(100, 50);
     EXPECT_NEAR(R(grey), G(grey), 1);
     EXPECT_NEAR(G(grey), B(grey), 1);
+    EXPECT_NEAR(R(grey), 0.2126 * 0xE0 + 0.7152 * 0x40 + 0.0722 * 0x20, 2);  // keeps its lightness
+    uint32_t dialog = PixelAt(5, 95);  // overlay UI keeps its colour
+    EXPECT_EQ(G(dialog), 255);
+    EXPECT_EQ(R(dialog), 0);
+    fx->saturation = -50;
+    renderer->Render();
+    uint32_t half = PixelAt(100, 50);
+    EXPECT_GT(R(half), G(half) + 40);
+    EXPECT_LT(R(half), R(before));
 }
 
 TEST_F(RendererTest, FilledImageDrawsOnlyItsShare) {

@@ -136,3 +136,28 @@ TEST_F(SampleAdOverlayTest, GameTimeStandsStillBehindTheAd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SampleAdOverlayTest, AdOutlivingItsNetworkOrItsWorldIsHarmless) {
+    WatchRewarded();
+    AdsSdk::SetCurrent(nullptr);  // the network goes while its ad is up
+    network = nullptr;
+    ClickObject("SkipButton");
+    Step();
+    EXPECT_EQ(SampleAdOverlay::Current(), nullptr);
+    EXPECT_EQ(rewards, 0);
+
+    AdsController::ResetForTests();  // a fresh SDK needs initialising again
+    network = AdsSdk::Install<LocalAdNetwork>(LocalAdMode::Local);
+    GameObject::Create("Ads")->AddComponent<AdsController>();
+    world().SendApplicationPause(false);
+    StepSeconds(3);
+    Corvane::TimeUtils::fakeNowMilliseconds += 10'000;
+    WatchRewarded();
+    world().Reset();  // the world goes while the ad is up
+    EXPECT_FALSE(network->IsShowing());
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
+}  // namespace
