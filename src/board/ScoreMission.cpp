@@ -17,7 +17,8 @@ void ScoreMission::Load(int newLevel) {
 
 const GemSO* ScoreMission::GetRandomGemSO() const {
     const auto& list = levelSO->gemList;
-    return list[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(list.size())))];
+    // at(): an empty list (refused when content loads) fails loudly instead of reading past the end.
+    return list.at(static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(list.size()))));
 }
 
 std::unique_ptr<GemGridPosition> ScoreMission::CreateGemGridPosition(GemGridSystem& g, int x, int y) {

@@ -46,17 +46,18 @@ void AddBoardAndEffects(std::vector<Recipe>& out) {
         return Board(c);
     }});
     out.push_back({"board_frame", [=] {
-        // Board frame: a thick rounded border, nine-slice, for both boards.
+        // Board frame for both boards: a rounded rim around a dark well. Nine-slice, and with
+        // little margin and modest corners so it also works simply stretched behind a grid.
         Canvas c(192, 192);
-        Sdf outer = RoundBox({96, 94}, {82, 82}, 38);
-        Sdf inner = RoundBox({96, 94}, {66, 66}, 26);
-        PaintShadow(c, outer, {0, 6}, 10, 0.5f);
+        Sdf outer = RoundBox({96, 94}, {88, 86}, 26);
+        Sdf inner = RoundBox({96, 94}, {77, 75}, 17);
+        PaintShadow(c, outer, {0, 3}, 5, 0.5f);
         c.Fill(outer, Color::Hex(0x6A56C8));
         c.Fill(Grow(outer, -3), Linear({0, 6}, Color::Hex(0x4E3F9C), {0, 186}, Color::Hex(0x2E2466)));
         c.Fill(Subtract(Grow(outer, -3), Move(Grow(outer, -3), {0, 4})), Color{1, 1, 1, 0.18f}, 2);
         c.Fill(Grow(inner, 3), Color::Hex(Palette::kOutline));
         c.Fill(inner, Color::Hex(0x17112F));
-        return Board(c, 56);
+        return Board(c, 40);
     }});
     out.push_back({"block_line", [=] {
         // Line-clear bar: bright white core fading to its ends; tinted with the piece colour.

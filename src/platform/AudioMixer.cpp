@@ -21,6 +21,8 @@ constexpr int kChannels = 32;
 constexpr int kMusicChannels = 2;  // reserved, so effects can never take the music's channel
 constexpr int kEffectsTag = 1;
 constexpr size_t kCacheLimit = 96;
+// Full volume of one sound leaves room for the music and a few effects on top of each other.
+constexpr float kHeadroom = 0.6f;
 
 // A clip resampled for one pitch, as 16-bit stereo at the device rate.
 struct Converted {
@@ -115,7 +117,7 @@ private:
     void ApplyVolume(int c) {
         const Slot& s = channels_[static_cast<size_t>(c)];
         bool silent = s.mute || groupMuted_[s.group == AudioGroup::Music ? 1 : 0];
-        Mix_Volume(c, silent ? 0 : static_cast<int>(std::lround(s.volume * MIX_MAX_VOLUME)));
+        Mix_Volume(c, silent ? 0 : static_cast<int>(std::lround(s.volume * kHeadroom * MIX_MAX_VOLUME)));
     }
 
     Mix_Chunk* ChunkFor(const AudioClipRef& clip, float pitch) {

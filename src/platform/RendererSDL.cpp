@@ -226,6 +226,15 @@ const Renderer::Impl::TextEntry* Renderer::Impl::TextTexture(TTF_Font* font, int
 }
 
 void Renderer::Impl::EvictTexts() {
+    // Pictures nobody holds any more give their textures back.
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.image.expired()) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastUsed > kTextKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

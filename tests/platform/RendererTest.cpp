@@ -111,6 +111,37 @@ TEST_F(RendererTest, TaggedRunsDrawInTheirColourWithoutTheTagText) {
     EXPECT_GT(white, 20);
 }
 
+TEST_F(RendererTest, LongTextWrapsInsideItsBoxAndAlignsToItsCorner) {
+    if (!renderer->HasFonts()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>()->referenceResolution = {200, 100};
+    auto* o = GameObject::Create("Label", &canvas->transform);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->SetAnchor({0, 1});
+    rt->pivot = {0, 1};
+    rt->anchoredPosition = {20, -10};
+    rt->sizeDelta = {80, 88};  // five lines fit
+    auto* t = o->AddComponent<UI::Text>();
+    t->text = "many short words wrap onto lines";
+    t->fontSize = 14;
+    t->alignment = TextAnchor::UpperRight;
+    renderer->Render();
+    Image img = renderer->Capture();
+    int inside = 0, outside = 0, maxX = 0, minY = 100;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            if (R(img.At(x, y)) < 60) continue;
+            bool in = x >= 20 && x < 100 && y >= 10 && y < 98;
+            (in ? inside : outside) += 1;
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(maxX, 94);  // right-aligned lines end at the box's right edge
+    EXPECT_LE(minY, 16);  // the first line sits at the top
+}
+
 TEST_F(RendererTest, FullSaturationCutMakesTheFrameGrey) {
     Box({0, 0, 0}, Color::Hex(0xE04020), 0);
     auto* fx = GameObject::Create("Volume")->AddComponent<ColorAdjustments>();

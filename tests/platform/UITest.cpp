@@ -147,6 +147,24 @@ TEST_F(UITest, ModalDialogBlocksEverythingBeneathButNotItsOwnButtons) {
     EXPECT_FALSE(EventSystem::IsPointerOverUI({300, 600}));
 }
 
+TEST_F(UITest, TouchesClickLikeTheMouseAndACancelledTouchDoesNot) {
+    MakeButton("Play", {100, 100});
+    Queue([] { Input::FeedTouch(1, TouchPhase::Began, {100, 100}); });
+    Step();
+    EXPECT_TRUE(EventSystem::IsPointerOverGameObject());
+    Queue([] { Input::FeedTouch(1, TouchPhase::Ended, {102, 98}); });
+    Step();
+    EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+    Step();
+    EXPECT_EQ(Input::touchCount(), 0);  // an ended finger is gone the next frame
+
+    Queue([] { Input::FeedTouch(2, TouchPhase::Began, {100, 100}); });
+    Step();
+    Queue([] { Input::FeedTouch(2, TouchPhase::Canceled, {100, 100}); });
+    Step();
+    EXPECT_EQ(clicks.size(), 1u);
+}
+
 TEST_F(UITest, ButtonDestroyedWhileHeldIsForgotten) {
     auto* play = MakeButton("Play", {100, 100});
     MouseDown({100, 100});
