@@ -51,6 +51,8 @@ void Audio::Set(std::unique_ptr<IAudioBackend> backend) {
 
 int Audio::Play(const AudioClipRef& clip, float pitch, float volume, bool loop, bool mute, AudioGroup group) {
     if (!clip || clip->samples.empty() || pitch <= 0) return 0;
+    // Pitch resamples the clip, so a tiny pitch would make a huge copy; keep it in a sane range.
+    pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
     return Backend().Play(clip, pitch, std::clamp(volume, 0.f, 1.f), loop, mute, group);
 }
 

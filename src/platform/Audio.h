@@ -37,6 +37,10 @@ public:
 
 class Audio {
 public:
+    // Pitches outside this range are clamped to it; 0 or less plays nothing.
+    static constexpr float kMinPitch = 0.1f;
+    static constexpr float kMaxPitch = 3.f;
+
     // Opens the output device. Without one (or with SDL_AUDIODRIVER=dummy) it logs one warning
     // line and every call below does nothing audible. Later calls do nothing.
     static void Init();

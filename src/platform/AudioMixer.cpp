@@ -130,6 +130,7 @@ private:
         conv->clip = clip;
         double ratio = static_cast<double>(clip->sampleRate) / kRate * (step / 200.0);
         size_t n = static_cast<size_t>(clip->samples.size() / ratio);
+        if (n == 0) return nullptr;
         conv->frames.resize(n * 2);
         for (size_t i = 0; i < n; ++i) {
             double pos = i * ratio;

@@ -61,9 +61,10 @@ struct Renderer::Impl {
     void DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip);
     void DrawSliced(const Sprite& sprite, Color color, SDL_FRect dst, float unitsToPixels);
     void DrawFilled(const Sprite* sprite, Color color, SDL_FRect dst, int method, int origin, float amount);
-    // Lays out and draws a label into `box` (SDL pixels). `scale` stretches glyphs drawn at `pixelSize`.
+    // Lays out and draws a label into `box` (SDL pixels). `scale` stretches glyphs drawn at `pixelSize`;
+    // a `minPixelSize` above 0 shrinks the text, down to that size, until it fits the box.
     void DrawText(const std::string& text, bool rich, Color color, float pixelSize, bool bold, TextAnchor anchor,
-                  SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow);
+                  SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow, float minPixelSize);
 
     void DrawWorld();
     void DrawCanvas(Canvas& canvas);

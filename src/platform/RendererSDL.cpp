@@ -345,7 +345,8 @@ void Renderer::Impl::DrawFilled(const Sprite* sprite, Color color, SDL_FRect dst
 }
 
 void Renderer::Impl::DrawText(const std::string& text, bool rich, Color color, float pixelSize, bool bold,
-                              TextAnchor anchor, SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow) {
+                              TextAnchor anchor, SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow,
+                              float minPixelSize) {
     if (text.empty() || color.a <= 0 || pixelSize < 1 || scale <= 0) return;
     int px = static_cast<int>(std::lround(pixelSize));
     TTF_Font* font = Font(px, bold);
@@ -377,36 +378,55 @@ void Renderer::Impl::DrawText(const std::string& text, bool rich, Color color, f
             i = j;
         }
     }
-    for (auto& p : pieces) {
-        int w = 0, h = 0;
-        if (!p.text.empty()) TTF_SizeUTF8(font, p.text.c_str(), &w, &h);
-        p.w = w;
-    }
     struct Line {
         std::vector<const Piece*> pieces;
         int width = 0;
     };
-    std::vector<Line> lines(1);
     float maxWidth = box.w / scale;
-    for (auto& p : pieces) {
-        if (p.newline) {
-            lines.emplace_back();
-            continue;
+    auto layout = [&](TTF_Font* f) {
+        for (auto& p : pieces) {
+            int w = 0, h = 0;
+            if (!p.text.empty()) TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
+            p.w = w;
         }
-        Line& line = lines.back();
-        if (wrap && !line.pieces.empty() && line.width + p.w > maxWidth + 0.5f) lines.emplace_back();
-        lines.back().pieces.push_back(&p);
-        lines.back().width += p.w;
-    }
-    // Trailing blanks do not count for alignment.
-    for (auto& line : lines) {
-        if (line.pieces.empty()) continue;
-        const std::string& last = line.pieces.back()->text;
-        size_t end = last.find_last_not_of(' ');
-        std::string trimmed = end == std::string::npos ? "" : last.substr(0, end + 1);
-        int full = line.pieces.back()->w, w = 0, h = 0;
-        if (!trimmed.empty()) TTF_SizeUTF8(font, trimmed.c_str(), &w, &h);
-        line.width -= full - w;
+        std::vector<Line> lines(1);
+        for (auto& p : pieces) {
+            if (p.newline) {
+                lines.emplace_back();
+                continue;
+            }
+            Line& line = lines.back();
+            if (wrap && !line.pieces.empty() && line.width + p.w > maxWidth + 0.5f) lines.emplace_back();
+            lines.back().pieces.push_back(&p);
+            lines.back().width += p.w;
+        }
+        // Trailing blanks do not count for alignment.
+        for (auto& line : lines) {
+            if (line.pieces.empty()) continue;
+            const std::string& last = line.pieces.back()->text;
+            size_t end = last.find_last_not_of(' ');
+            std::string trimmed = end == std::string::npos ? "" : last.substr(0, end + 1);
+            int full = line.pieces.back()->w, w = 0, h = 0;
+            if (!trimmed.empty()) TTF_SizeUTF8(f, trimmed.c_str(), &w, &h);
+            line.width -= full - w;
+        }
+        return lines;
+    };
+    std::vector<Line> lines = layout(font);
+    // Best fit: smaller sizes until every line fits the box, down to the minimum.
+    auto fits = [&](TTF_Font* f, const std::vector<Line>& ls) {
+        if (TTF_FontLineSkip(f) * lineSpacing * scale * ls.size() > box.h + 0.5f) return false;
+        for (auto& l : ls)
+            if (l.width * scale > box.w + 0.5f) return false;
+        return true;
+    };
+    int minPx = static_cast<int>(std::lround(minPixelSize));
+    while (minPx > 0 && px > minPx && !fits(font, lines)) {
+        px = std::max(minPx, static_cast<int>(px * 0.9f));
+        TTF_Font* smaller = Font(px, bold);
+        if (!smaller) break;
+        font = smaller;
+        lines = layout(font);
     }
     float lineH = TTF_FontLineSkip(font) * lineSpacing * scale;
     float totalH = lineH * lines.size();
@@ -512,7 +532,7 @@ void Renderer::Impl::DrawWorld() {
             SDL_FRect box{col == 0 ? c.x : col == 1 ? c.x - big / 2 : c.x - big, row == 0 ? c.y : row == 1 ? c.y - big / 2 : c.y - big,
                           big, big};
             DrawText(t->text, t->richText, t->color, px, t->fontStyle == FontStyle::Bold, t->alignment, box, false, 1, s,
-                     t->outline ? std::max(1, static_cast<int>(px * s / 14)) : 0);
+                     t->outline ? std::max(1, static_cast<int>(px * s / 14)) : 0, 0);
         } else if (auto* p = dynamic_cast<ParticleSystem*>(item.c)) {
             Vector3 origin = p->simulationSpace == ParticleSystem::SimulationSpace::World ? Vector3{} : p->transform().position();
             for (auto& part : p->particles()) {
@@ -585,7 +605,7 @@ void Renderer::Impl::DrawUIText(UI::Text& text, const UIFrame& frame, float s, f
     color.a *= alpha;
     int shadow = text.shadow ? std::max(1, static_cast<int>(text.fontSize * s * scale / 14)) : 0;
     DrawText(text.text, text.richText, color, text.fontSize * s, text.fontStyle == FontStyle::Bold, text.alignment, box,
-             text.wrap, text.lineSpacing, scale, shadow);
+             text.wrap, text.lineSpacing, scale, shadow, text.bestFit ? text.minFontSize * s : 0);
 }
 
 void Renderer::Impl::ApplyColorAdjustment(float saturation) {

@@ -127,6 +127,9 @@ public:
     bool richText = true;  // draws the colour tags of ParseColorTags
     bool wrap = true;      // breaks lines at spaces to fit the box width
     float lineSpacing = 1;
+    // Shrinks the text (not below minFontSize) until it fits the box: long numbers, long messages.
+    bool bestFit = false;
+    float minFontSize = 10;
     // Soft dark shadow under the glyphs.
     bool shadow = false;
 };

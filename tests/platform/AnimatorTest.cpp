@@ -3,6 +3,7 @@
 #include "platform/Animator.h"
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
 #include "support/WorldFixture.h"
 
 using namespace Engine;
@@ -92,6 +93,25 @@ TEST_F(AnimatorTest, ExitTimeTransitionLeavesWhenTheClipEnds) {
     anim->Play("pop");
     StepSeconds(0.45f);
     EXPECT_TRUE(anim->IsInState("idle"));
+}
+
+TEST_F(AnimatorTest, UIElementsMoveFromTheirRestPositionAndFadeAsAGroup) {
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* banner = GameObject::Create("LevelUp", &canvas->transform);
+    auto* rt = banner->AddComponent<RectTransform>();
+    rt->anchoredPosition = {10, 200};
+    auto* a = banner->AddComponent<Animator>();
+    AnimationClip slide{"slide", 0.5f, false, {}, {}};
+    slide.Add(P::PositionY, AnimationCurve::Linear(0, 0, 0.5f, 100)).Add(P::Alpha, AnimationCurve::Linear(0, 1, 0.5f, 0));
+    a->AddState("slide", slide);
+    StepSeconds(0.25f);
+    EXPECT_NEAR(rt->anchoredPosition.y, 250, 3);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition.x, 10);
+    ASSERT_NE(banner->GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_NEAR(banner->GetComponent<CanvasGroup>()->alpha, 0.5f, 0.05f);
+    a->Play("slide");  // replays from the rest position, not from where it ended
+    EXPECT_FLOAT_EQ(rt->anchoredPosition.y, 200);
 }
 
 TEST_F(AnimatorTest, ParticleBurstTakesItsStartColourAndRemovesItself) {

@@ -61,12 +61,20 @@ TEST_F(AudioTest, WithoutADeviceOneWarningAndSilentPlayback) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
-TEST_F(AudioTest, BadClipsStartNothing) {
+TEST_F(AudioTest, BadClipsStartNothingAndBadSettingsAreClamped) {
     auto& rec = Record();
     EXPECT_EQ(Audio::PlayOneShot(nullptr), 0);
     EXPECT_EQ(Audio::PlayOneShot(std::make_shared<Engine::AudioClip>()), 0);
     EXPECT_EQ(Audio::PlayOneShot(Tone(0.1f), 1, 0), 0);  // pitch 0 would never end
     EXPECT_TRUE(rec.plays().empty());
+    // Out-of-range pitch and volume are brought into range rather than refused.
+    Audio::PlayOneShot(Tone(0.1f), 7, 0.001f);
+    Audio::PlayOneShot(Tone(0.1f), -1, 50);
+    ASSERT_EQ(rec.plays().size(), 2u);
+    EXPECT_FLOAT_EQ(rec.plays()[0].pitch, Audio::kMinPitch);
+    EXPECT_FLOAT_EQ(rec.plays()[0].volume, 1);
+    EXPECT_FLOAT_EQ(rec.plays()[1].pitch, Audio::kMaxPitch);
+    EXPECT_FLOAT_EQ(rec.plays()[1].volume, 0);
     EXPECT_FALSE(Audio::IsPlaying(0));
 }
 
@@ -193,6 +201,11 @@ TEST_F(AudioTest, MixerKeepsMusicWhileEffectsFillEveryChannel) {
     int next = Audio::Play(music, 1.5f, 1, true, true, AudioGroup::Music);
     EXPECT_TRUE(Audio::IsPlaying(next));
     EXPECT_FALSE(Audio::IsPlaying(musicVoice));
+    // Many different pitches: resampled copies are dropped only when nothing plays them.
+    int last = 0;
+    for (int i = 0; i < 150; ++i) last = Audio::PlayOneShot(effect, 0.2f, 0.5f + 0.01f * i);
+    EXPECT_TRUE(Audio::IsPlaying(last));
+    EXPECT_TRUE(Audio::IsPlaying(next));
     Audio::StopAll();
     EXPECT_FALSE(Audio::IsPlaying(next));
     Audio::Shutdown();

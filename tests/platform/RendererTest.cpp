@@ -140,6 +140,20 @@ TEST_F(RendererTest, LongTextWrapsInsideItsBoxAndAlignsToItsCorner) {
     EXPECT_EQ(outside, 0);
     EXPECT_GE(maxX, 94);  // right-aligned lines end at the box's right edge
     EXPECT_LE(minY, 16);  // the first line sits at the top
+
+    // Best fit shrinks a number too long for its box until it fits.
+    t->text = "1234567890";
+    t->fontSize = 40;
+    t->wrap = false;
+    t->bestFit = true;
+    renderer->Render();
+    img = renderer->Capture();
+    inside = outside = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (R(img.At(x, y)) >= 60) (x >= 20 && x < 100 && y >= 10 && y < 98 ? inside : outside) += 1;
+    EXPECT_GT(inside, 50);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(RendererTest, FullSaturationCutMakesTheFrameGrey) {
