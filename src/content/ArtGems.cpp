@@ -56,7 +56,12 @@ void PaintGlossy(Canvas& c, const Sdf& shape, Color base, bool sparkle) {
     c.Fill(Subtract(body, Move(body, {0, -7 * k})), Alpha(Lighten(base, 0.45f), 0.55f), 3 * k);
     Sdf gloss = Intersect(Grow(shape, -9 * k), Ellipse({0.45f * c.width(), 0.3f * h}, {36 * k, 22 * k}));
     c.Fill(gloss, Linear({0, 0.1f * h}, Color{1, 1, 1, 0.7f}, {0, 0.45f * h}, Color{1, 1, 1, 0.08f}), 1.5f * k);
-    if (sparkle) c.Fill(Star({0.33f * c.width(), 0.25f * h}, 9 * k, 2.2f * k, 4), Color{1, 1, 1, 0.95f});
+    if (sparkle) {
+        // A glint bold enough to survive the gem being drawn small.
+        Vector2 at{0.33f * c.width(), 0.25f * h};
+        c.Fill(Circle(at, 5 * k), Color{1, 1, 1, 0.6f}, 5 * k);
+        c.Fill(Star(at, 11 * k, 3.2f * k, 4), Color{1, 1, 1, 0.95f});
+    }
 }
 
 void PaintOutlined(Canvas& c, const Sdf& shape, const Paint& fill, float outline, Color outlineColour) {

@@ -144,8 +144,8 @@ Engine::AudioClip Music() {
         for (int v = 0; v < 3; ++v)
             AddNote(b, {t0, kBar - 0.1f, MidiHz(bars[i].chord[v]), 0, 0.05f, Wave::Triangle, {0.5f, 1.0f, 0.7f, 0.9f}, 4.5f,
                         0.003f});
-        AddNote(b, {t0, kBeat * 1.4f, MidiHz(bars[i].root), 0, 0.22f, Wave::Sine, {0.01f, 0.8f, 0.4f, 0.25f}});
-        AddNote(b, {t0 + 2 * kBeat, kBeat * 0.9f, MidiHz(bars[i].root + 7), 0, 0.16f, Wave::Sine, {0.01f, 0.6f, 0.3f, 0.25f}});
+        AddNote(b, {t0, kBeat * 1.4f, MidiHz(bars[i].root), 0, 0.16f, Wave::Sine, {0.01f, 0.8f, 0.4f, 0.25f}});
+        AddNote(b, {t0 + 2 * kBeat, kBeat * 0.9f, MidiHz(bars[i].root + 7), 0, 0.12f, Wave::Sine, {0.01f, 0.6f, 0.3f, 0.25f}});
         const int pattern[8] = {0, 1, 2, 3, 2, 1, 2, 3};
         for (int s = 0; s < 8; ++s)
             AddNote(b, {t0 + s * kBeat / 2, 0.08f, MidiHz(bars[i].chord[static_cast<size_t>(pattern[s])] + 12), 0, 0.05f,
@@ -160,7 +160,7 @@ Engine::AudioClip Music() {
                          {21, 1, 81},  {22, 2, 76},  {24, 1, 77},  {25, 1, 76},  {26, 2, 74},  {28, 2, 71},
                          {30, 2, 74}};
     for (const Tone& t : tune)
-        AddNote(b, {t.beat * kBeat, t.beats * kBeat - 0.08f, MidiHz(t.midi), 0, 0.09f, Wave::Sine,
+        AddNote(b, {t.beat * kBeat, t.beats * kBeat - 0.08f, MidiHz(t.midi), 0, 0.11f, Wave::Sine,
                     {0.03f, 0.4f, 0.6f, 0.35f}, 5.f, 0.004f});
     LowPass(b, 5000);
     Echo(b, kBeat * 0.75f, 0.35f, 0.3f);

@@ -20,9 +20,18 @@ add_test(NAME e2e.present.click_classic_shows_loading COMMAND ${PRESENT_RUN}
   "-DARGS=--headless;--frames;3;--data-dir;${PRESENT_OUT}/click3-data;--input;${PRESENT_E2E}/click_classic.txt;--state;${PRESENT_OUT}/click3.json"
   -DSTATE=${PRESENT_OUT}/click3.json "-DSTATE_HAS=\"scene\": \"LoadingScene\""
   -P ${PRESENT_E2E}/run_check.cmake)
+add_test(NAME e2e.present.click_classic_loads_game_a_frame_later COMMAND ${PRESENT_RUN}
+  "-DARGS=--headless;--frames;4;--data-dir;${PRESENT_OUT}/click4-data;--input;${PRESENT_E2E}/click_classic.txt;--state;${PRESENT_OUT}/click4.json"
+  -DSTATE=${PRESENT_OUT}/click4.json "-DSTATE_HAS=\"scene\": \"GlimmerGameScene\""
+  -P ${PRESENT_E2E}/run_check.cmake)
 add_test(NAME e2e.present.click_classic_ends_in_game COMMAND ${PRESENT_RUN}
   "-DARGS=--headless;--frames;12;--data-dir;${PRESENT_OUT}/click12-data;--input;${PRESENT_E2E}/click_classic.txt;--state;${PRESENT_OUT}/click12.json"
   -DSTATE=${PRESENT_OUT}/click12.json "-DSTATE_HAS=\"scene\": \"GlimmerGameScene\""
+  -P ${PRESENT_E2E}/run_check.cmake)
+
+add_test(NAME e2e.present.escape_in_menu_quits COMMAND ${PRESENT_RUN}
+  "-DARGS=--headless;--frames;100;--data-dir;${PRESENT_OUT}/escape-data;--input;${PRESENT_E2E}/escape.txt;--state;${PRESENT_OUT}/escape.json"
+  -DSTATE=${PRESENT_OUT}/escape.json "-DSTATE_HAS=\"frame\": 5,"
   -P ${PRESENT_E2E}/run_check.cmake)
 
 add_test(NAME e2e.present.bad_input_line_exits_2 COMMAND ${PRESENT_RUN}
@@ -31,5 +40,6 @@ add_test(NAME e2e.present.bad_input_line_exits_2 COMMAND ${PRESENT_RUN}
   -P ${PRESENT_E2E}/run_check.cmake)
 
 set_tests_properties(e2e.present.menu_screenshot e2e.present.wide_window_screenshot e2e.present.click_classic_shows_loading
-  e2e.present.click_classic_ends_in_game e2e.present.bad_input_line_exits_2
+  e2e.present.click_classic_loads_game_a_frame_later e2e.present.click_classic_ends_in_game
+  e2e.present.escape_in_menu_quits e2e.present.bad_input_line_exits_2
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
