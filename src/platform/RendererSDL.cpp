@@ -390,15 +390,25 @@ void Renderer::Impl::DrawText(const std::string& text, bool rich, Color color, f
             p.w = w;
         }
         std::vector<Line> lines(1);
-        for (auto& p : pieces) {
-            if (p.newline) {
+        // Lines break only at blanks: a word coloured letter by letter is several pieces.
+        for (size_t i = 0; i < pieces.size();) {
+            if (pieces[i].newline) {
                 lines.emplace_back();
+                ++i;
                 continue;
             }
+            size_t end = i;
+            int width = 0;
+            while (end < pieces.size() && !pieces[end].newline) {
+                width += pieces[end].w;
+                if (pieces[end++].text.back() == ' ') break;
+            }
             Line& line = lines.back();
-            if (wrap && !line.pieces.empty() && line.width + p.w > maxWidth + 0.5f) lines.emplace_back();
-            lines.back().pieces.push_back(&p);
-            lines.back().width += p.w;
+            if (wrap && !line.pieces.empty() && line.width + width > maxWidth + 0.5f) lines.emplace_back();
+            for (; i < end; ++i) {
+                lines.back().pieces.push_back(&pieces[i]);
+                lines.back().width += pieces[i].w;
+            }
         }
         // Trailing blanks do not count for alignment.
         for (auto& line : lines) {

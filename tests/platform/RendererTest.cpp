@@ -156,6 +156,34 @@ TEST_F(RendererTest, LongTextWrapsInsideItsBoxAndAlignsToItsCorner) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(RendererTest, WordsColouredLetterByLetterWrapOnlyAtBlanks) {
+    if (!renderer->HasFonts()) GTEST_SKIP() << "DejaVu fonts are not installed";
+    GameObject* canvas = Label("STAGE");
+    auto* t = canvas->transform.GetChild(0)->gameObject()->GetComponent<UI::Text>();
+    t->fontSize = 20;
+    t->alignment = TextAnchor::UpperLeft;
+    auto rightmost = [&] {
+        renderer->Render();
+        Image img = renderer->Capture();
+        int maxX = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (R(img.At(x, y)) > 60) maxX = std::max(maxX, x);
+        return maxX;
+    };
+    int word = rightmost();
+    auto* rt = t->rectTransform();
+    rt->anchorMin = rt->anchorMax = {0, 1};
+    rt->pivot = {0, 1};
+    rt->sizeDelta = {static_cast<float>(word) + 28, 100};  // room for one word, a blank and a letter
+    std::string perLetter;
+    bool odd = false;  // alternating colours keep every letter a run of its own
+    for (char c : std::string("STAGE STAGE"))
+        perLetter += std::string((odd = !odd) ? "<color #FFFFFF>" : "<color #FFFF00>") + c + "</color>";
+    t->text = perLetter;
+    EXPECT_LE(rightmost(), word + 5);  // letter by letter loses a little kerning, never a whole letter
+}
+
 TEST_F(RendererTest, FullSaturationCutMakesTheFrameGrey) {
     Box({0, 0, 0}, Color::Hex(0xE04020), 0);
     auto* fx = GameObject::Create("Volume")->AddComponent<ColorAdjustments>();
