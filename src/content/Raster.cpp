@@ -241,8 +241,35 @@ namespace Corvane::Art {
 
 Sdf Bake(const Sdf& a, int width, int height) {
     auto grid = std::make_shared<std::vector<float>>(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) (*grid)[static_cast<size_t>(y) * width + x] = a({x + 0.5f, y + 0.5f});
+    // Sample coarsely first; a tile whose corners are all far from the edge takes the
+    // interpolated coarse values (exact enough for soft shadows), the rest is sampled exactly.
+    constexpr int kStep = 4;
+    constexpr float kFar = 24.f;
+    int cw = width / kStep + 2, ch = height / kStep + 2;
+    std::vector<float> coarse(static_cast<size_t>(cw) * ch);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+            coarse[static_cast<size_t>(y) * cw + x] = a({static_cast<float>(x * kStep), static_cast<float>(y * kStep)});
+    for (int ty = 0; ty < ch - 1; ++ty) {
+        for (int tx = 0; tx < cw - 1; ++tx) {
+            float c00 = coarse[static_cast<size_t>(ty) * cw + tx], c10 = coarse[static_cast<size_t>(ty) * cw + tx + 1];
+            float c01 = coarse[static_cast<size_t>(ty + 1) * cw + tx], c11 = coarse[static_cast<size_t>(ty + 1) * cw + tx + 1];
+            bool far = std::min({std::fabs(c00), std::fabs(c10), std::fabs(c01), std::fabs(c11)}) > kFar;
+            for (int y = ty * kStep; y < std::min((ty + 1) * kStep, height); ++y) {
+                for (int x = tx * kStep; x < std::min((tx + 1) * kStep, width); ++x) {
+                    Vector2 p{x + 0.5f, y + 0.5f};
+                    float v;
+                    if (far) {
+                        float fx = (p.x - tx * kStep) / kStep, fy = (p.y - ty * kStep) / kStep;
+                        v = (c00 * (1 - fx) + c10 * fx) * (1 - fy) + (c01 * (1 - fx) + c11 * fx) * fy;
+                    } else {
+                        v = a(p);
+                    }
+                    (*grid)[static_cast<size_t>(y) * width + x] = v;
+                }
+            }
+        }
+    }
     return [grid, width, height](Vector2 p) {
         float fx = p.x - 0.5f, fy = p.y - 0.5f;
         float cx = Clampf(fx, 0, width - 1.f), cy = Clampf(fy, 0, height - 1.f);

@@ -91,22 +91,51 @@ Sdf StrokeText::Shape(const std::string& text, Vector2 centre, float capHeight, 
     float unit = capHeight / 6.f;
     float x = centre.x - GridWidth(text) * unit / 2;
     float top = centre.y - capHeight / 2;
-    std::vector<Sdf> parts;
+    // Each stroke keeps its bounding box, so a point skips the strokes that cannot be nearer
+    // than the nearest found so far (words are drawn on large canvases).
+    struct Part {
+        std::vector<Vector2> pts;
+        float minX, minY, maxX, maxY;
+    };
+    std::vector<Part> parts;
     for (char ch : text) {
         const Glyph* g = Find(ch);
         if (g) {
             for (const Stroke& s : g->strokes) {
-                std::vector<Vector2> pts;
-                for (Vector2 p : s) pts.push_back({x + p.x * unit, top + p.y * unit});
-                parts.push_back(Polyline(pts, strokeWidth / 2));
+                Part part{{}, 1e9f, 1e9f, -1e9f, -1e9f};
+                for (Vector2 p : s) {
+                    Vector2 q{x + p.x * unit, top + p.y * unit};
+                    part.pts.push_back(q);
+                    part.minX = std::min(part.minX, q.x);
+                    part.minY = std::min(part.minY, q.y);
+                    part.maxX = std::max(part.maxX, q.x);
+                    part.maxY = std::max(part.maxY, q.y);
+                }
+                parts.push_back(std::move(part));
             }
         }
         x += ((g ? g->width : 2.2f) + kGap) * unit;
     }
-    return [parts = std::move(parts)](Vector2 p) {
-        float d = 1e9f;
-        for (auto& s : parts) d = std::min(d, s(p));
-        return d;
+    float radius = strokeWidth / 2;
+    return [parts = std::move(parts), radius](Vector2 p) {
+        float best = 1e9f;  // squared distance to the nearest stroke centre line
+        for (const Part& part : parts) {
+            float dx = std::max({part.minX - p.x, 0.f, p.x - part.maxX});
+            float dy = std::max({part.minY - p.y, 0.f, p.y - part.maxY});
+            if (dx * dx + dy * dy >= best) continue;
+            if (part.pts.size() == 1) {
+                Vector2 d = p - part.pts[0];
+                best = std::min(best, d.x * d.x + d.y * d.y);
+            }
+            for (size_t i = 1; i < part.pts.size(); ++i) {
+                Vector2 a = part.pts[i - 1], ab = part.pts[i] - a, ap = p - a;
+                float len2 = ab.x * ab.x + ab.y * ab.y;
+                float h = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.f, 1.f) : 0.f;
+                Vector2 d = ap - ab * h;
+                best = std::min(best, d.x * d.x + d.y * d.y);
+            }
+        }
+        return std::sqrt(best) - radius;
     };
 }
 

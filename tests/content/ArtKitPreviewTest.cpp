@@ -81,9 +81,9 @@ TEST_F(ArtKitPreviewTest, KitDrawnInAGameScreen) {
     canvas->AddComponent<Canvas>()->sortingOrder = 10;
     Transform* root = &canvas->transform;
     // HUD: score boxes, the stage bar, the pause button.
-    auto* score = Element("Score", root, {0.5f, 1}, {0, -62}, {170, 56}, "panel_inset", UI::Image::Type::Sliced);
+    auto* score = Element("Score", root, {0.55f, 1}, {0, -34}, {150, 56}, "panel_inset", UI::Image::Type::Sliced);
     Label(&score->gameObject()->transform, "12480", 30);
-    auto* best = Element("Best", root, {0.16f, 1}, {0, -62}, {100, 40}, "panel_inset", UI::Image::Type::Sliced);
+    auto* best = Element("Best", root, {0.05f, 1}, {0, -42}, {96, 40}, "panel_inset", UI::Image::Type::Sliced);
     Label(&best->gameObject()->transform, "BEST 20115", 13);
     Element("BarFrame", root, {0.5f, 1}, {0, -110}, {300, 24}, "progress_frame", UI::Image::Type::Sliced);
     auto* fill = Element("BarFill", root, {0.5f, 1}, {0, -110}, {292, 18}, "progress_fill", UI::Image::Type::Filled);
@@ -112,12 +112,12 @@ TEST_F(ArtKitPreviewTest, KitDrawnInAGameScreen) {
     Transform* p = &panel->gameObject()->transform;
     auto* header = Element("Header", p, {0.5f, 1}, {0, 0}, {240, 56}, "panel_header", UI::Image::Type::Sliced);
     Label(&header->gameObject()->transform, "GAME OVER", 20);
-    Element("Record", p, {0.5f, 1}, {0, -86}, {160, 96}, "new_record");
-    auto* restart = Element("RestartButton", p, {0.5f, 0}, {0, 120}, {220, 56}, "button_green", UI::Image::Type::Sliced);
+    Element("Record", p, {0.5f, 1}, {0, -56}, {140, 84}, "new_record");
+    auto* restart = Element("RestartButton", p, {0.5f, 0}, {0, 88}, {220, 56}, "button_green", UI::Image::Type::Sliced);
     Label(&restart->gameObject()->transform, "Restart", 22);
-    auto* home = Element("HomeButton", p, {0.3f, 0}, {0, 48}, {100, 52}, "button_grey", UI::Image::Type::Sliced);
+    auto* home = Element("HomeButton", p, {0.25f, 0}, {0, 24}, {96, 52}, "button_grey", UI::Image::Type::Sliced);
     Element("Icon", &home->gameObject()->transform, {0.5f, 0.5f}, {0, 3}, {28, 28}, "icon_home");
-    auto* again = Element("NewButton", p, {0.7f, 0}, {0, 48}, {100, 52}, "button_orange_pressed", UI::Image::Type::Sliced);
+    auto* again = Element("NewButton", p, {0.75f, 0}, {0, 24}, {96, 52}, "button_orange_pressed", UI::Image::Type::Sliced);
     Element("Icon", &again->gameObject()->transform, {0.5f, 0.5f}, {0, 0}, {28, 28}, "icon_restart");
 
     auto renderer = Renderer::CreateHeadless(375, 812);

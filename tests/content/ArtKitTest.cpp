@@ -43,6 +43,7 @@ TEST_F(ArtKitTest, EverySpriteHasPixelsASizeAndTransparentCorners) {
     // Only these fill their whole picture.
     const std::set<std::string> fullBleed = {"white", "background"};
     Engine::Log::Capture log;
+    ArtKit::Build();  // on all cores
     for (const std::string& name : ArtKit::Names()) {
         SCOPED_TRACE(name);
         Engine::SpriteRef s = ArtKit::Get(name);
@@ -85,6 +86,7 @@ TEST_F(ArtKitTest, GemKindsDifferInOutlineNotOnlyInColour) {
 }
 
 TEST_F(ArtKitTest, NineSliceBordersLeaveAMiddle) {
+    ArtKit::Build();
     int sliced = 0;
     for (const std::string& name : ArtKit::Names()) {
         auto s = ArtKit::Get(name);
