@@ -585,6 +585,22 @@ void Renderer::Impl::DrawImage(UI::Image& image, const UIFrame& frame, float s, 
     Color color = Multiply(image.color, image.tint);
     color.a *= alpha;
     const Sprite* sprite = image.overrideSprite ? image.overrideSprite.get() : image.sprite.get();
+    if (image.envelope && image.type == UI::Image::Type::Simple && sprite && dst.w > 0 && dst.h > 0) {
+        // Cover the box and crop the picture's overflow, keeping its proportions.
+        SDL_Texture* tex = TextureFor(*sprite);
+        if (tex && color.a > 0) {
+            float iw = static_cast<float>(sprite->image->width), ih = static_cast<float>(sprite->image->height);
+            SDL_Rect src{0, 0, static_cast<int>(iw), static_cast<int>(ih)};
+            if (dst.w / dst.h > iw / ih)
+                src.h = std::max(1, static_cast<int>(std::lround(iw * dst.h / dst.w))), src.y = (static_cast<int>(ih) - src.h) / 2;
+            else
+                src.w = std::max(1, static_cast<int>(std::lround(ih * dst.w / dst.h))), src.x = (static_cast<int>(iw) - src.w) / 2;
+            SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
+            SDL_SetTextureAlphaMod(tex, Channel(color.a));
+            SDL_RenderCopyF(renderer, tex, &src, &dst);
+        }
+        return;
+    }
     if (image.preserveAspect && sprite && sprite->image && sprite->image->height > 0) {
         float aspect = static_cast<float>(sprite->image->width) / sprite->image->height;
         if (dst.w / dst.h > aspect) {

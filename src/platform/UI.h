@@ -113,7 +113,8 @@ public:
     // Horizontal: 0 fills from the left, 1 from the right; Vertical: 0 from the bottom, 1 from the top.
     int fillOrigin = 0;
     float fillAmount = 1;
-    bool preserveAspect = false;
+    bool preserveAspect = false;  // fit the picture inside the box, keeping its proportions
+    bool envelope = false;        // Simple type: cover the box, cropping the overflow (backgrounds)
 };
 
 // A text label in the element's box, DejaVu Sans. Not a raycast target unless asked.

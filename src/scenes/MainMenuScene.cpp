@@ -80,6 +80,7 @@ void BuildMainMenuScene() {
     bg->AddComponent<RectTransform>()->Stretch();
     auto* bgImage = bg->AddComponent<UI::Image>();
     bgImage->sprite = ArtKit::Get("background");
+    bgImage->envelope = true;
     bgImage->raycastTarget = false;
 
     auto* canvasObject = GameObject::Create("MenuCanvas");

@@ -227,6 +227,30 @@ TEST_F(RendererTest, FilledImageDrawsOnlyItsShare) {
     EXPECT_EQ(R(PixelAt(60, 50)), 0);
 }
 
+TEST_F(RendererTest, EnvelopeCoversTheBoxAndCropsTheSides) {
+    auto picture = std::make_shared<Image>(4, 1);
+    picture->At(0, 0) = Image::Pack(255, 0, 0, 255);
+    picture->At(1, 0) = picture->At(2, 0) = Image::Pack(0, 255, 0, 255);
+    picture->At(3, 0) = Image::Pack(0, 0, 255, 255);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = picture;
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>()->referenceResolution = {200, 100};
+    auto* o = GameObject::Create("Back", &canvas->transform);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->sizeDelta = {100, 100};  // a square box in the middle
+    auto* img = o->AddComponent<UI::Image>();
+    img->sprite = sprite;
+    img->envelope = true;
+    renderer->Render();
+    for (int x : {52, 100, 147}) {
+        uint32_t p = PixelAt(x, 50);
+        EXPECT_EQ(G(p), 255) << x;
+        EXPECT_EQ(R(p), 0) << x;
+    }
+    EXPECT_EQ(G(PixelAt(30, 50)), 0);  // nothing outside the box
+}
+
 TEST_F(RendererTest, ScreenshotIsAPngOfTheTargetSize) {
     Box({0, 0, 0}, Color::Hex(0xFF0000), 0);
     renderer->Render();

@@ -147,6 +147,41 @@ TEST_F(UITest, ModalDialogBlocksEverythingBeneathButNotItsOwnButtons) {
     EXPECT_FALSE(EventSystem::IsPointerOverUI({300, 600}));
 }
 
+TEST_F(UITest, FeedbackFollowsHoverPressAndDisabledState) {
+    auto* tinted = MakeButton("Tinted", {100, 100});
+    auto* swapped = MakeButton("Swapped", {100, 300});
+    auto pressedLook = std::make_shared<Sprite>();
+    swapped->transition = UI::Button::Transition::SpriteSwap;
+    swapped->spriteState.pressedSprite = pressedLook;
+    auto* tintedImage = tinted->GetComponent<UI::Image>();
+    auto* swappedImage = swapped->GetComponent<UI::Image>();
+
+    Queue([] { Input::SetMousePosition({100, 100}); });
+    Step();
+    EXPECT_TRUE(tinted->IsHighlighted());
+    EXPECT_EQ(tintedImage->tint, tinted->colors.highlightedColor);
+    MouseDown({100, 100});
+    Step();
+    EXPECT_EQ(tintedImage->tint, tinted->colors.pressedColor);
+    MouseUp({100, 100});
+    Step();
+    EXPECT_EQ(tintedImage->tint, tinted->colors.highlightedColor);
+    Queue([] { Input::SetMousePosition({300, 700}); });
+    Step();
+    EXPECT_EQ(tintedImage->tint, tinted->colors.normalColor);
+    tinted->interactable = false;
+    Step();
+    EXPECT_EQ(tintedImage->tint, tinted->colors.disabledColor);
+
+    MouseDown({100, 300});
+    Step();
+    EXPECT_EQ(swappedImage->overrideSprite, pressedLook);
+    EXPECT_EQ(swappedImage->tint, Color::White());
+    MouseUp({100, 300});
+    Step();
+    EXPECT_EQ(swappedImage->overrideSprite, nullptr);
+}
+
 TEST_F(UITest, TouchesClickLikeTheMouseAndACancelledTouchDoesNot) {
     MakeButton("Play", {100, 100});
     Queue([] { Input::FeedTouch(1, TouchPhase::Began, {100, 100}); });
