@@ -26,6 +26,9 @@ namespace Engine {
 //   auto* label = GameObject::Create("Label", &go->transform);
 //   label->AddComponent<RectTransform>()->Stretch();
 //   auto* text = label->AddComponent<UI::Text>(); text->text = "Play"; text->fontSize = 28;
+// An element with a RectTransform is placed by it alone: move it with anchoredPosition, not
+// transform.localPosition; its transform's localScale (about the pivot) and localRotation still
+// apply. A child object without a RectTransform shares its parent's box, offset by localPosition.
 // Drawing follows the hierarchy (children over parents, later siblings over earlier ones);
 // canvases are drawn by sortingOrder. Input goes top-down; see EventSystem.
 
