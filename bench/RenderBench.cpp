@@ -5,6 +5,7 @@
 #include "platform/Camera.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 
@@ -48,5 +49,37 @@ void BM_Render200Sprites(benchmark::State& state) {
     Engine::World::Reset();
 }
 BENCHMARK(BM_Render200Sprites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// A busy interface: thirty labels, some coloured letter by letter, as HUDs and dialogs have.
+void BM_RenderThirtyLabels(benchmark::State& state) {
+    Engine::World::Reset();
+    auto renderer = Engine::Renderer::CreateHeadless(375, 812);
+    auto* canvas = Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    for (int i = 0; i < 30; ++i) {
+        auto* o = Engine::GameObject::Create("Label", &canvas->transform);
+        auto* rt = o->AddComponent<Engine::RectTransform>();
+        rt->SetAnchor({0.5f, 1});
+        rt->anchoredPosition = {0, -20.f - i * 26};
+        rt->sizeDelta = {340, 26};
+        auto* t = o->AddComponent<Engine::UI::Text>();
+        t->fontSize = 18;
+        t->alignment = Engine::TextAnchor::MiddleCenter;
+        t->text = i % 3 == 0 ? "<color #FF5A5A>S</color><color #FFD24A>T</color><color #5AD2FF>A</color><color "
+                               "#7CFF6B>G</color><color #D27CFF>E</color> 12"
+                             : "TARGET <color=#FFC556>" + std::to_string(1000 * i) + "</color> points";
+    }
+    Engine::World::Instance().Step(1.f / 60);
+    renderer->Render();
+    Bench::AllocationScope allocations;
+    for (auto _ : state) renderer->Render();
+    allocations.Report(state);
+    Engine::World::Reset();
+}
+BENCHMARK(BM_RenderThirtyLabels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -137,12 +137,11 @@ void AddBoardAndEffects(std::vector<Recipe>& out) {
         return Board(c);
     }});
     out.push_back({"background", [=] {
-        // Scene background: deep violet to near black, with a few faint glints.
+        // Scene background: deep violet to near black. It is stretched to the whole screen, so
+        // any small detail drawn here would show up as a smudge.
         Canvas c(128, 256);
         c.Fill(Everywhere(), Linear({0, 0}, Color::Hex(Palette::kBackgroundTop), {0, 256},
                                     Color::Hex(Palette::kBackgroundBottom)));
-        const Vector2 glints[] = {{20, 30}, {96, 52}, {60, 110}, {14, 170}, {110, 200}, {74, 236}};
-        for (auto g : glints) c.Fill(Circle(g, 1.6f), Color{1, 1, 1, 0.35f}, 2);
         return Board(c);
     }});
 }

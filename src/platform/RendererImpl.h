@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -55,7 +56,30 @@ struct Renderer::Impl {
 
     SDL_Texture* TextureFor(const Sprite& sprite);
     TTF_Font* Font(int pixelSize, bool bold);
-    const TextEntry* TextTexture(TTF_Font* font, int pixelSize, bool bold, const std::string& text);
+    TextEntry* TextTexture(TTF_Font* font, int pixelSize, bool bold, const std::string& text);
+
+    // A label broken into lines of pieces, kept while it is drawn (texts rarely change per frame).
+    struct TextLayout {
+        struct Piece {
+            std::string text;
+            std::optional<Color> color;  // none: the label's colour
+            int w = 0;
+            TextEntry* entry = nullptr;  // fetched on first draw
+        };
+        struct Line {
+            std::vector<Piece> pieces;
+            int width = 0;
+        };
+        std::vector<Line> lines;
+        TTF_Font* font = nullptr;
+        int px = 0;
+        float lineSkip = 0;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextLayout> layouts;
+    // The cached layout of a label; sizes are in unscaled pixels.
+    TextLayout* LayoutText(const std::string& text, bool rich, int px, bool bold, float maxWidth, float maxHeight,
+                           bool wrap, float lineSpacing, int minPx);
 
     // A box in SDL pixels (y down) with a centre rotation in degrees (clockwise on screen).
     void DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip);

@@ -201,8 +201,8 @@ TTF_Font* Renderer::Impl::Font(int pixelSize, bool bold) {
     return f;
 }
 
-const Renderer::Impl::TextEntry* Renderer::Impl::TextTexture(TTF_Font* font, int pixelSize, bool bold,
-                                                             const std::string& text) {
+Renderer::Impl::TextEntry* Renderer::Impl::TextTexture(TTF_Font* font, int pixelSize, bool bold,
+                                                       const std::string& text) {
     std::string key = std::to_string(pixelSize) + (bold ? "b:" : "r:") + text;
     auto it = texts.find(key);
     if (it != texts.end()) {
@@ -226,6 +226,13 @@ const Renderer::Impl::TextEntry* Renderer::Impl::TextTexture(TTF_Font* font, int
 }
 
 void Renderer::Impl::EvictTexts() {
+    // Layouts first: they point at text textures, which a used layout keeps fresh.
+    for (auto it = layouts.begin(); it != layouts.end();) {
+        if (frame - it->second.lastUsed > kTextKeepFrames)
+            it = layouts.erase(it);
+        else
+            ++it;
+    }
     // Pictures nobody holds any more give their textures back.
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.image.expired()) {
@@ -344,52 +351,56 @@ void Renderer::Impl::DrawFilled(const Sprite* sprite, Color color, SDL_FRect dst
     SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-void Renderer::Impl::DrawText(const std::string& text, bool rich, Color color, float pixelSize, bool bold,
-                              TextAnchor anchor, SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow,
-                              float minPixelSize) {
-    if (text.empty() || color.a <= 0 || pixelSize < 1 || scale <= 0) return;
-    int px = static_cast<int>(std::lround(pixelSize));
+Renderer::Impl::TextLayout* Renderer::Impl::LayoutText(const std::string& text, bool rich, int px, bool bold,
+                                                              float maxWidth, float maxHeight, bool wrap,
+                                                              float lineSpacing, int minPx) {
+    std::string key;
+    key.reserve(text.size() + 48);
+    key += std::to_string(px) + (bold ? "b" : "r") + (rich ? "t" : "p") + (wrap ? "w" : "n") +
+           std::to_string(std::lround(maxWidth * 4)) + ":" + std::to_string(std::lround(lineSpacing * 100)) + ":" +
+           std::to_string(minPx) + ":" + (minPx > 0 ? std::to_string(std::lround(maxHeight * 4)) : "") + "|" + text;
+    auto found = layouts.find(key);
+    if (found != layouts.end()) {
+        found->second.lastUsed = frame;
+        return &found->second;
+    }
+    TextLayout out;
+    out.lastUsed = frame;
     TTF_Font* font = Font(px, bold);
-    if (!font) return;
-    std::vector<TextRun> runs = rich ? ParseColorTags(text) : std::vector<TextRun>{{text, std::nullopt}};
+    if (!font) return &(layouts[key] = std::move(out));
 
-    // Words (with their trailing blank) in their colour; '\n' forces a break.
+    // Words (with their trailing blank) in their run's colour; '\n' forces a break.
     struct Piece {
         std::string text;
-        Color color;
-        int w;
-        bool newline;
+        std::optional<Color> color;
+        int w = 0;
+        bool newline = false;
     };
     std::vector<Piece> pieces;
+    std::vector<TextRun> runs = rich ? ParseColorTags(text) : std::vector<TextRun>{{text, std::nullopt}};
     for (auto& run : runs) {
-        Color c = run.color ? Color{run.color->r, run.color->g, run.color->b, run.color->a * color.a} : color;
+        const std::string& str = run.text;
         size_t i = 0;
-        const std::string& s = run.text;
-        while (i < s.size()) {
-            if (s[i] == '\n') {
-                pieces.push_back({"", c, 0, true});
+        while (i < str.size()) {
+            if (str[i] == '\n') {
+                pieces.push_back({"", run.color, 0, true});
                 ++i;
                 continue;
             }
             size_t j = i;
-            while (j < s.size() && s[j] != ' ' && s[j] != '\n') ++j;
-            while (j < s.size() && s[j] == ' ') ++j;
-            pieces.push_back({s.substr(i, j - i), c, 0, false});
+            while (j < str.size() && str[j] != ' ' && str[j] != '\n') ++j;
+            while (j < str.size() && str[j] == ' ') ++j;
+            pieces.push_back({str.substr(i, j - i), run.color, 0, false});
             i = j;
         }
     }
-    struct Line {
-        std::vector<const Piece*> pieces;
-        int width = 0;
-    };
-    float maxWidth = box.w / scale;
     auto layout = [&](TTF_Font* f) {
         for (auto& p : pieces) {
             int w = 0, h = 0;
             if (!p.text.empty()) TTF_SizeUTF8(f, p.text.c_str(), &w, &h);
             p.w = w;
         }
-        std::vector<Line> lines(1);
+        std::vector<TextLayout::Line> lines(1);
         // Lines break only at blanks: a word coloured letter by letter is several pieces.
         for (size_t i = 0; i < pieces.size();) {
             if (pieces[i].newline) {
@@ -403,66 +414,80 @@ void Renderer::Impl::DrawText(const std::string& text, bool rich, Color color, f
                 width += pieces[end].w;
                 if (pieces[end++].text.back() == ' ') break;
             }
-            Line& line = lines.back();
-            if (wrap && !line.pieces.empty() && line.width + width > maxWidth + 0.5f) lines.emplace_back();
+            if (wrap && !lines.back().pieces.empty() && lines.back().width + width > maxWidth + 0.5f) lines.emplace_back();
             for (; i < end; ++i) {
-                lines.back().pieces.push_back(&pieces[i]);
+                lines.back().pieces.push_back({pieces[i].text, pieces[i].color, pieces[i].w, nullptr});
                 lines.back().width += pieces[i].w;
             }
         }
         // Trailing blanks do not count for alignment.
         for (auto& line : lines) {
             if (line.pieces.empty()) continue;
-            const std::string& last = line.pieces.back()->text;
+            const std::string& last = line.pieces.back().text;
             size_t end = last.find_last_not_of(' ');
             std::string trimmed = end == std::string::npos ? "" : last.substr(0, end + 1);
-            int full = line.pieces.back()->w, w = 0, h = 0;
+            int w = 0, h = 0;
             if (!trimmed.empty()) TTF_SizeUTF8(f, trimmed.c_str(), &w, &h);
-            line.width -= full - w;
+            line.width -= line.pieces.back().w - w;
         }
         return lines;
     };
-    std::vector<Line> lines = layout(font);
+    out.lines = layout(font);
     // Best fit: smaller sizes until every line fits the box, down to the minimum.
-    auto fits = [&](TTF_Font* f, const std::vector<Line>& ls) {
-        if (TTF_FontLineSkip(f) * lineSpacing * scale * ls.size() > box.h + 0.5f) return false;
+    auto fits = [&](TTF_Font* f, const std::vector<TextLayout::Line>& ls) {
+        if (TTF_FontLineSkip(f) * lineSpacing * ls.size() > maxHeight + 0.5f) return false;
         for (auto& l : ls)
-            if (l.width * scale > box.w + 0.5f) return false;
+            if (l.width > maxWidth + 0.5f) return false;
         return true;
     };
-    int minPx = static_cast<int>(std::lround(minPixelSize));
-    while (minPx > 0 && px > minPx && !fits(font, lines)) {
+    while (minPx > 0 && px > minPx && !fits(font, out.lines)) {
         px = std::max(minPx, static_cast<int>(px * 0.9f));
         TTF_Font* smaller = Font(px, bold);
         if (!smaller) break;
         font = smaller;
-        lines = layout(font);
+        out.lines = layout(font);
     }
-    float lineH = TTF_FontLineSkip(font) * lineSpacing * scale;
-    float totalH = lineH * lines.size();
+    out.font = font;
+    out.px = px;
+    out.lineSkip = static_cast<float>(TTF_FontLineSkip(font));
+    return &(layouts[key] = std::move(out));
+}
+
+void Renderer::Impl::DrawText(const std::string& text, bool rich, Color color, float pixelSize, bool bold,
+                              TextAnchor anchor, SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow,
+                              float minPixelSize) {
+    if (text.empty() || color.a <= 0 || pixelSize < 1 || scale <= 0) return;
+    TextLayout* layout = LayoutText(text, rich, static_cast<int>(std::lround(pixelSize)), bold, box.w / scale,
+                                    box.h / scale, wrap, lineSpacing, static_cast<int>(std::lround(minPixelSize)));
+    if (!layout->font) return;
+    float lineH = layout->lineSkip * lineSpacing * scale;
+    float totalH = lineH * layout->lines.size();
     int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
     float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - totalH) / 2 : box.y + box.h - totalH;
-    for (auto& line : lines) {
+    for (auto& line : layout->lines) {
         float lw = line.width * scale;
         float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - lw) / 2 : box.x + box.w - lw;
-        for (const Piece* p : line.pieces) {
-            if (!p->text.empty()) {
-                const TextEntry* e = TextTexture(font, px, bold, p->text);
-                if (e && e->texture) {
+        for (auto& p : line.pieces) {
+            if (!p.text.empty()) {
+                if (!p.entry) p.entry = TextTexture(layout->font, layout->px, bold, p.text);
+                p.entry->lastUsed = frame;
+                const TextEntry* e = p.entry;
+                Color c = p.color ? Color{p.color->r, p.color->g, p.color->b, p.color->a * color.a} : color;
+                if (e->texture) {
                     SDL_FRect d{x, y, e->w * scale, e->h * scale};
                     if (shadow > 0) {
                         SDL_SetTextureColorMod(e->texture, 0, 0, 0);
-                        SDL_SetTextureAlphaMod(e->texture, Channel(p->color.a * 0.45f));
+                        SDL_SetTextureAlphaMod(e->texture, Channel(c.a * 0.45f));
                         float o = static_cast<float>(shadow);
                         SDL_FRect sd{d.x + o * 0.5f, d.y + o, d.w, d.h};
                         SDL_RenderCopyF(renderer, e->texture, nullptr, &sd);
                     }
-                    SDL_SetTextureColorMod(e->texture, Channel(p->color.r), Channel(p->color.g), Channel(p->color.b));
-                    SDL_SetTextureAlphaMod(e->texture, Channel(p->color.a));
+                    SDL_SetTextureColorMod(e->texture, Channel(c.r), Channel(c.g), Channel(c.b));
+                    SDL_SetTextureAlphaMod(e->texture, Channel(c.a));
                     SDL_RenderCopyF(renderer, e->texture, nullptr, &d);
                 }
             }
-            x += p->w * scale;
+            x += p.w * scale;
         }
         y += lineH;
     }
