@@ -1,6 +1,7 @@
 #include "content/AssetDatabase.h"
 
 #include "content/ArtKit.h"
+#include "content/SoundKit.h"
 
 #include <cmath>
 #include <filesystem>
@@ -135,6 +136,7 @@ struct Loaded {
     std::vector<std::unique_ptr<LevelSO>> timeRushStages;
     std::unique_ptr<LevelSO> timeRushRandom;
     std::vector<std::unique_ptr<VisualAnimSO>> anims;
+    std::vector<std::unique_ptr<PriaseSO>> tiers;
 
     const GemSO* Gem(const std::string& name, const std::string& where, const std::string& field) const {
         auto it = byName.find(name);
@@ -304,6 +306,22 @@ void LoadVisualAnims(Loaded& out, const std::filesystem::path& folder) {
     }
 }
 
+// Praise tiers: their pictures must be in the art kit and their sounds in the sound kit.
+void LoadPraise(Loaded& out, const std::filesystem::path& folder) {
+    const std::string path = (folder / "praise.json").string();
+    std::string error;
+    auto tiers = LoadPriaseTiers(path, error);
+    if (!tiers) throw LoadError{error};
+    for (size_t i = 0; i < tiers->size(); ++i) {
+        PriaseSO& tier = (*tiers)[i];
+        const std::string where = path + ": tiers[" + std::to_string(i) + "]";
+        if (!ArtKit::Has(tier.spriteName)) Fail(where, "field \"sprite\": no picture named '" + tier.spriteName + "'");
+        if (!SoundKit::Has(tier.soundSO)) Fail(where, "field \"sound\": no sound named '" + tier.soundSO + "'");
+        tier.sprite = ArtKit::Get(tier.spriteName);
+        out.tiers.push_back(std::make_unique<PriaseSO>(std::move(tier)));
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
@@ -313,6 +331,7 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
         LoadGems(loaded, dir);
         LoadLevels(loaded, dir);
         LoadVisualAnims(loaded, dir);
+        LoadPraise(loaded, dir);
     } catch (const LoadError& error) {
         return error.line;
     } catch (const std::exception& error) {
@@ -324,6 +343,9 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
     timeRushStages_ = std::move(loaded.timeRushStages);
     timeRushRandomLevel_ = std::move(loaded.timeRushRandom);
     visualAnims_ = std::move(loaded.anims);
+    priaseTiers_ = std::move(loaded.tiers);
+    priaseTierList_.clear();
+    for (auto& tier : priaseTiers_) priaseTierList_.push_back(tier.get());
     loaded_ = true;
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 
 #include "board/GemSO.h"
 #include "board/LevelSO.h"
+#include "content/PriaseSO.h"
 #include "visual/VisualAnimSO.h"
 
 namespace Corvane {
@@ -28,6 +29,8 @@ public:
     std::vector<const LevelSO*> TimeRushStages() const;
     const LevelSO* TimeRushRandomLevel() const { return timeRushRandomLevel_.get(); }
     const VisualAnimSO* FindVisualAnim(const std::string& name) const;
+    // The classic praise tiers of praise.json, in rising count.
+    const std::vector<const PriaseSO*>& PriaseTiers() const { return priaseTierList_; }
     bool IsLoaded() const { return loaded_; }
 
     // The game's database, loaded once at start-up.
@@ -47,6 +50,8 @@ private:
     std::vector<std::unique_ptr<LevelSO>> timeRushStages_;
     std::unique_ptr<LevelSO> timeRushRandomLevel_;
     std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
+    std::vector<std::unique_ptr<PriaseSO>> priaseTiers_;
+    std::vector<const PriaseSO*> priaseTierList_;
     bool loaded_ = false;
 };
 

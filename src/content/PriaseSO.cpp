@@ -49,6 +49,13 @@ std::optional<std::vector<PriaseSO>> LoadPriaseTiers(const std::string& path, st
         }
         if (!text("praiseText", tier.praiseText) || !text("sprite", tier.spriteName) || !text("sound", tier.soundSO))
             return std::nullopt;
+        if (e.contains("pitch")) {
+            if (!e["pitch"].is_number() || e["pitch"].get<float>() <= 0) {
+                error = where + ": field \"pitch\" must be a positive number";
+                return std::nullopt;
+            }
+            tier.soundPitch = e["pitch"].get<float>();
+        }
         tiers.push_back(std::move(tier));
     }
     return tiers;

@@ -14,9 +14,10 @@ struct PriaseSO {
     std::string spriteName;  // art-kit name of the picture
     Engine::SpriteRef sprite;
     std::string soundSO;     // sound-kit name of the sound played with the praise
+    float soundPitch = 1;    // the higher tiers ring higher
 };
 
-// Reads the tiers of "praise.json" ({"tiers": [{"count", "praiseText", "sprite", "sound"}]}).
+// Reads the tiers of "praise.json" ({"tiers": [{"count", "praiseText", "sprite", "sound", "pitch" (optional)}]}).
 // Tiers must be in strictly rising count. On a bad file returns nullopt and sets `error` to one
 // line naming the file, the entry and the field.
 std::optional<std::vector<PriaseSO>> LoadPriaseTiers(const std::string& path, std::string& error);

@@ -123,6 +123,18 @@ public:
         return raw;
     }
 
+    // Like AddComponent, but `setup` fills the component's fields (its scene data) before Awake
+    // runs, as a loaded scene would have them.
+    template <class T, class Setup>
+    T* AddComponentWith(Setup&& setup) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::unique_ptr<T>(new T());
+        setup(*owned);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)

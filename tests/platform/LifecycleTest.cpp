@@ -130,3 +130,18 @@ TEST_F(LifecycleTest, WorldPositionFollowsParentScaleRotationAndPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+struct SceneDataProbe : Engine::Component {
+    int configured = 0;
+    int seenInAwake = -1;
+    void Awake() override { seenInAwake = configured; }
+};
+
+TEST_F(LifecycleTest, SceneDataIsInPlaceBeforeAwake) {
+    auto* probe = Engine::GameObject::Create("Probe")->AddComponentWith<SceneDataProbe>([](SceneDataProbe& p) { p.configured = 7; });
+    EXPECT_EQ(probe->seenInAwake, 7);
+}
+
+}  // namespace

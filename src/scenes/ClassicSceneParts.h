@@ -1,0 +1,52 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/StateDump.h"
+
+namespace Engine {
+class Camera;
+class TextMesh;
+}  // namespace Engine
+
+namespace Corvane {
+
+class GlimmerActionAI;
+class GlimmerManager;
+
+// The floating score's own animation: it rises and fades over its short life.
+class FloatUpAndFade : public Engine::Component {
+public:
+    Engine::TextMesh* label = nullptr;
+    float rise = 3;         // world units over the lifetime
+    float lifetime = 0.5f;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    float age_ = 0;
+    Engine::Vector3 start_;
+};
+
+// Plays the classic scene's sounds from the sound kit on the game's events.
+class ClassicSounds : public Engine::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<Engine::Subscription> subs_;
+};
+
+// The "classic" section of the --state dump: progress, the turn-cycle state and the board with
+// the window-pixel geometry a script needs to tap any cell.
+class GlimmerStateDump : public Engine::Component, public Engine::IStateWriter {
+public:
+    GlimmerManager* manager = nullptr;
+    GlimmerActionAI* actionAI = nullptr;
+    void WriteState(nlohmann::json& root) const override;
+};
+
+}  // namespace Corvane

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classic/AIEventManager.h"
+#include "classic/GlimmerActionAI.h"
+#include "classic/GlimmerManager.h"
+#include "classic/PraiseSpawnerManager.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SpriteRenderer.h"
+#include "scenes/Scenes.h"
+#include "services/Analytic.h"
+#include "shell/GlimmerUI.h"
+#include "shell/PauseDialogUI.h"
+#include "support/FakeAnalyticsSdk.h"
+#include "support/PresentationFixture.h"
+
+namespace {
+
+using Corvane::AIEventManager;
+using Corvane::BaseGameManager;
+using Corvane::GameOverUI;
+using Corvane::GlimmerActionAI;
+using Corvane::PauseDialogUI;
+using Engine::GameObject;
+
+// The real classic scene, headless.
+class GlimmerGameSceneTest : public Testing::PresentationFixture {
+protected:
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        Corvane::Analytic::ResetForTests();
+        sdk = Engine::AnalyticsSdk::Install<Testing::FakeAnalyticsSdk>();
+        Corvane::Analytic::analyticsEnabled = true;
+        Corvane::RegisterAllScenes();
+        world().LoadSceneImmediate("GlimmerGameScene");
+        hub = AIEventManager::Instance;
+        ai = world().FindObjectOfType<GlimmerActionAI>();
+        manager = world().FindObjectOfType<Corvane::GlimmerManager>();
+        pause = world().FindObjectOfType<PauseDialogUI>(true);
+        gameOver = world().FindObjectOfType<GameOverUI>(true);
+        pauseSub = hub->OnPauseChange.Subscribe([this](AIEventManager*, bool p) { pauses.push_back(p); });
+        uiSub = AIEventManager::OnUIAction.Subscribe([this] { ++uiActions; });
+        Step();
+    }
+    void TearDown() override {
+        PresentationFixture::TearDown();
+        Corvane::Analytic::ResetForTests();
+        Engine::AnalyticsSdk::SetCurrent(nullptr);
+    }
+    std::vector<std::string> Clicks() const {
+        std::vector<std::string> out;
+        for (auto& e : sdk->events)
+            if (e.name == "click") out.push_back(std::get<std::string>(e.parameters[2].value));
+        return out;
+    }
+    bool Shown(const char* name) {
+        GameObject* o = world().Find(name);
+        return o && o->activeInHierarchy();
+    }
+    // Clicks near the bottom-left corner of the screen, on the dialog's backdrop only.
+    void ClickBackdrop() { Click({12, 12}); }
+
+    Testing::FakeAnalyticsSdk* sdk = nullptr;
+    AIEventManager* hub = nullptr;
+    GlimmerActionAI* ai = nullptr;
+    Corvane::GlimmerManager* manager = nullptr;
+    PauseDialogUI* pause = nullptr;
+    GameOverUI* gameOver = nullptr;
+    std::vector<bool> pauses;
+    int uiActions = 0;
+    Engine::Subscription pauseSub, uiSub;
+};
+
+TEST_F(GlimmerGameSceneTest, PauseIsRefusedDuringTheStageBannerAndWorksAfterIt) {
+    EXPECT_TRUE(Shown("MissionBanner"));
+    ClickObject("PauseButton");
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_TRUE(pauses.empty());
+
+    StepSeconds(2.1f);
+    EXPECT_FALSE(Shown("MissionBanner"));
+    ClickObject("PauseButton");
+    ASSERT_TRUE(pause->IsShown());
+    EXPECT_EQ(pauses, (std::vector<bool>{true}));
+    EXPECT_EQ(uiActions, 1);
+
+    StepSeconds(0.3f);
+    ClickObject("PauseResumeButton");
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    EXPECT_EQ(uiActions, 1);  // resume makes no interface sound of its own
+
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);  // the panel pops in
+    ClickBackdrop();
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_EQ(uiActions, 3);  // open, then the close sound of the backdrop
+
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseCloseButton");
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false, true, false}));
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"settings.resume", "settings.resume", "settings.resume"}));
+}
+
+TEST_F(GlimmerGameSceneTest, PausedBoardIgnoresTapsAndNewGameStartsOverAtLevelOne) {
+    Engine::PreferenceStore::SetInt("glimmer_level", 3);
+    manager->StartGame(false);
+    StepSeconds(3.2f);
+    ASSERT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
+    ClickObject("PauseButton");
+    ASSERT_TRUE(pause->IsShown());
+    StepSeconds(0.3f);
+    ClickObject("PausePanel");  // over the board, but the dialog takes it
+    EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
+    ClickObject("PauseNewGameButton");  // no ad facade needed: the ads fall back to success
+    Step();
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_EQ(manager->GetLevel(), 1);
+    EXPECT_EQ(manager->GetScore(), 0);
+    EXPECT_EQ(Clicks().back(), "settings.newgame");
+}
+
+TEST_F(GlimmerGameSceneTest, GameOverCountsTheScoreUpWithBeepsAndShowsTheRightTitle) {
+    struct Case {
+        int score;
+        bool best;
+        int minBeeps, maxBeeps;
+    } cases[] = {{0, false, 0, 0}, {1001, false, 3, 4}, {2770, true, 3, 4}};
+    for (const auto& c : cases) {
+        int beeps = 0;
+        std::vector<bool> notified;
+        auto s1 = GameOverUI::OnScoreBeep.Subscribe([&] { ++beeps; });
+        auto s2 = GameOverUI::OnGameOverNotify.Subscribe([&](bool b) { notified.push_back(b); });
+        BaseGameManager::OnGameOver.Raise({12, c.score, c.best, c.best ? c.score : 99999});
+        ASSERT_TRUE(gameOver->IsShown());
+        EXPECT_EQ(gameOver->bestAnimation, c.best);
+        EXPECT_EQ(Shown("NewRecordBadge"), c.best);
+        EXPECT_EQ(Shown("GameOverTitleLabel"), !c.best);
+        EXPECT_EQ(gameOver->bestScoreText->text, "BEST " + std::to_string(c.best ? c.score : 99999));
+        int frames = 0;
+        while (notified.empty() && frames < 120) {
+            Step();
+            ++frames;
+            if (notified.empty()) {
+                // Never past the final score on the way up.
+                EXPECT_LE(std::stoi(gameOver->scoreText->text), c.score);
+            }
+        }
+        ASSERT_EQ(notified, (std::vector<bool>{c.best}));
+        EXPECT_EQ(gameOver->scoreText->text, std::to_string(c.score));
+        EXPECT_GE(beeps, c.minBeeps);
+        EXPECT_LE(beeps, c.maxBeeps);
+        EXPECT_NEAR(frames, c.score == 0 ? 12 : 24, 3);  // 0.2 s delay, then 0.2 s of counting
+        gameOver->Hide();
+    }
+}
+
+TEST_F(GlimmerGameSceneTest, GameOverButtons) {
+    Engine::PreferenceStore::SetInt("glimmer_level", 4);
+    Engine::PreferenceStore::SetInt("glimmer_score", 3000);
+    manager->StartGame(false);
+    manager->UpdateScore(3500);
+    manager->SetGameOver();
+    ASSERT_TRUE(gameOver->IsShown());
+    StepSeconds(0.5f);
+    ClickObject("GameOverRestartButton");
+    EXPECT_FALSE(gameOver->IsShown());
+    EXPECT_EQ(manager->GetLevel(), 4);
+    EXPECT_EQ(manager->GetScore(), 3000);
+    EXPECT_TRUE(Clicks().empty());  // restart logs nothing
+
+    manager->SetGameOver();
+    StepSeconds(0.5f);
+    ClickObject("GameOverNewGameButton");
+    Step();
+    EXPECT_FALSE(gameOver->IsShown());
+    EXPECT_EQ(manager->GetLevel(), 1);
+    EXPECT_EQ(Clicks(), (std::vector<std::string>{"gameover.newgame"}));
+    bool sawGameOverView = false;
+    for (auto& e : sdk->events)
+        if (e.name == "view" && std::get<std::string>(e.parameters[0].value) == "classic") sawGameOverView = true;
+    EXPECT_TRUE(sawGameOverView);
+}
+
+TEST_F(GlimmerGameSceneTest, FloatingScoresAndPraise) {
+    StepSeconds(3.2f);
+    auto* grid = ai->GetGlimmerLevelGrid();
+    auto* cell = grid->GetGemGridPosition(2, 3);
+    std::vector<const Corvane::PriaseSO*> praised;
+    auto s = Corvane::PraiseSpawnerManager::OnPriase.Subscribe([&](const Corvane::PriaseSO* t) { praised.push_back(t); });
+    auto texts = [&] {
+        std::vector<std::string> out;
+        for (auto* t : world().FindObjectsOfType<Corvane::ScoreText>()) out.push_back(t->scoreText->text);
+        return out;
+    };
+    hub->TriggerMatchingStart(cell, 4, 0.1f);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"+80"}));
+    auto* floating = world().FindObjectOfType<Corvane::ScoreText>();
+    EXPECT_FLOAT_EQ(floating->transform().position().x, cell->GetWorldPosition().x);
+    hub->TriggerMatchingComplete(cell, 4);
+    EXPECT_TRUE(praised.empty());
+    StepSeconds(0.6f);
+    EXPECT_TRUE(texts().empty());  // gone after half a second
+
+    hub->TriggerMatchingComplete(cell, 9);
+    ASSERT_EQ(praised.size(), 1u);
+    EXPECT_EQ(praised[0]->count, 8);  // 9 is past the second tier's 8
+    EXPECT_EQ(world().FindObjectsOfType<Corvane::PraiseUI>().size(), 1u);
+    StepSeconds(1.6f);
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::PraiseUI>().empty());
+
+    std::vector<Corvane::GemGridPosition*> left = {cell};
+    ai->OnBounusStart.Raise(ai, {&left, 9, 0.1f});
+    EXPECT_EQ(texts(), (std::vector<std::string>{"+45"}));
+    StepSeconds(0.6f);
+    std::vector<Corvane::GemGridPosition*> none;
+    ai->OnBounusStart.Raise(ai, {&none, 0, 0.1f});
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST_F(GlimmerGameSceneTest, HudFollowsTheGame) {
+    auto* hud = world().FindObjectOfType<Corvane::GlimmerUI>();
+    EXPECT_EQ(hud->targetStageText->text, "STAGE 1");
+    EXPECT_EQ(hud->targetScoreText->text, "TARGET <color=#FFC556>1000</color>");
+    EXPECT_EQ(hud->bestScoreText->text, "BEST 0");
+    EXPECT_FALSE(Shown("StageClearImage"));
+    manager->UpdateScore(1200);
+    EXPECT_TRUE(Shown("StageClearImage"));
+    StepSeconds(2.05f);
+    EXPECT_EQ(hud->scoreText->text, "1200");
+    // The target blinks three times after the banner, ending shown.
+    int hiddenFrames = 0;
+    for (int i = 0; i < 200; ++i) {
+        Step();
+        if (!hud->targetScoreText->gameObject()->activeInHierarchy()) ++hiddenFrames;
+    }
+    EXPECT_NEAR(hiddenFrames, 90, 6);
+    EXPECT_TRUE(hud->targetScoreText->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
