@@ -6,6 +6,7 @@
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
 #include "content/SoundKit.h"
+#include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -116,6 +117,18 @@ void BuildGameOverDialog(GameObject* canvas) {
     auto* badgeBox = Box(panel, "NewRecordBadge", {0.5f, 1}, {0, -52}, {210, 96});
     auto* badge = Picture(badgeBox, "new_record");
     badge->preserveAspect = true;
+    // The badge breathes while it celebrates a new best.
+    auto* animator = badgeBox->AddComponent<Animator>();
+    AnimationClip rest{"rest", 0.1f, false, {{AnimationClip::Property::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}, {}};
+    AnimationClip pulse{"best", 0.9f, true,
+                        {{AnimationClip::Property::Scale,
+                          AnimationCurve({{0, 1}, {0.45f, 1.09f}, {0.9f, 1}})}},
+                        {}};
+    animator->AddState("rest", rest);
+    animator->AddState("best", pulse);
+    animator->AddTransition("rest", "best").WhenBool("best", true);
+    animator->AddTransition("best", "rest").WhenBool("best", false);
+    animator->SetEnabled(false);
     auto* score = Label(Box(panel, "GameOverScore", {0.5f, 0.5f}, {0, 100}, {260, 70}), "GameOverScoreLabel", "0", 58, kCream);
     auto* best = Label(Box(panel, "GameOverBest", {0.5f, 0.5f}, {0, 48}, {260, 30}), "GameOverBestLabel", "BEST 0", 20, kLavender);
     auto* restart = WideButton(panel, "GameOverRestartButton", "Retry Stage", "green", {0.5f, 0.5f}, {0, -30}, {230, 62});
@@ -129,6 +142,7 @@ void BuildGameOverDialog(GameObject* canvas) {
         d.bestScoreText = best;
         d.gameOverText = title;
         d.newRecordImage = badge;
+        d.animator = animator;
         d.hasAd = true;
         d._page = kPage;
     });

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "classic/AIEventManager.h"
+#include "platform/Animator.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 #include "services/AdsController.h"
@@ -88,7 +89,10 @@ void GameOverUI::BaseManager_OnGameOver(const BaseGameManager::OnGameOverEventAr
     Analytic::LogGameOver(e.isBestScore ? _page + ".best" : _page, e.level, e.score, e.bestScore);
     Show();
     StartRoutine(UpdateScoreWidthDelay(e.score, scoreAnimDelayTime, scoreAnimTime, e.isBestScore));
-    bestAnimation = e.isBestScore;
+    if (animator) {
+        animator->SetEnabled(true);
+        animator->SetBool("best", e.isBestScore);
+    }
     if (gameOverText) gameOverText->gameObject()->SetActive(!e.isBestScore);
     if (newRecordImage) newRecordImage->gameObject()->SetActive(e.isBestScore);
     if (bestScoreText) bestScoreText->text = "BEST " + std::to_string(e.bestScore);

@@ -6,6 +6,10 @@
 #include "classic/BaseGameManager.h"
 #include "platform/UI.h"
 
+namespace Engine {
+class Animator;
+}
+
 namespace Corvane {
 
 
@@ -49,7 +53,7 @@ public:
     Engine::UI::Text* bestScoreText = nullptr;
     Engine::UI::Text* gameOverText = nullptr;
     Engine::UI::Image* newRecordImage = nullptr;
-    bool bestAnimation = false;  // the badge animation's "best" flag
+    Engine::Animator* animator = nullptr;  // bool parameter "best"
     float scoreAnimDelayTime = 0.2f;
     float scoreAnimTime = 0.2f;
     bool hasAd = false;

@@ -7,6 +7,7 @@
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "classic/PraiseSpawnerManager.h"
+#include "platform/Animator.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
@@ -138,7 +139,9 @@ TEST_F(GlimmerGameSceneTest, GameOverCountsTheScoreUpWithBeepsAndShowsTheRightTi
         auto s2 = GameOverUI::OnGameOverNotify.Subscribe([&](bool b) { notified.push_back(b); });
         BaseGameManager::OnGameOver.Raise({12, c.score, c.best, c.best ? c.score : 99999});
         ASSERT_TRUE(gameOver->IsShown());
-        EXPECT_EQ(gameOver->bestAnimation, c.best);
+        ASSERT_NE(gameOver->animator, nullptr);
+        EXPECT_TRUE(gameOver->animator->enabled());
+        EXPECT_EQ(gameOver->animator->GetBool("best"), c.best);
         EXPECT_EQ(Shown("NewRecordBadge"), c.best);
         EXPECT_EQ(Shown("GameOverTitleLabel"), !c.best);
         EXPECT_EQ(gameOver->bestScoreText->text, "BEST " + std::to_string(c.best ? c.score : 99999));
