@@ -8,6 +8,7 @@
 #include "classic/GlimmerManager.h"
 #include "classic/PraiseSpawnerManager.h"
 #include "platform/Animator.h"
+#include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
@@ -32,6 +33,9 @@ class GlimmerGameSceneTest : public Testing::PresentationFixture {
 protected:
     void SetUp() override {
         PresentationFixture::SetUp();
+        auto recording = std::make_unique<Engine::RecordingAudio>();
+        audio = recording.get();
+        Engine::Audio::Set(std::move(recording));
         Corvane::Analytic::ResetForTests();
         sdk = Engine::AnalyticsSdk::Install<Testing::FakeAnalyticsSdk>();
         Corvane::Analytic::analyticsEnabled = true;
@@ -48,6 +52,7 @@ protected:
     }
     void TearDown() override {
         PresentationFixture::TearDown();
+        Engine::Audio::ResetForTests();
         Corvane::Analytic::ResetForTests();
         Engine::AnalyticsSdk::SetCurrent(nullptr);
     }
@@ -65,6 +70,7 @@ protected:
     void ClickBackdrop() { Click({12, 12}); }
 
     Testing::FakeAnalyticsSdk* sdk = nullptr;
+    Engine::RecordingAudio* audio = nullptr;
     AIEventManager* hub = nullptr;
     GlimmerActionAI* ai = nullptr;
     Corvane::GlimmerManager* manager = nullptr;
@@ -244,6 +250,35 @@ TEST_F(GlimmerGameSceneTest, HudFollowsTheGame) {
     }
     EXPECT_NEAR(hiddenFrames, 90, 6);
     EXPECT_TRUE(hud->targetScoreText->gameObject()->activeInHierarchy());
+}
+
+TEST_F(GlimmerGameSceneTest, SoundsOfTheGame) {
+    auto played = [&] {
+        std::vector<std::string> out;
+        for (auto& v : audio->plays())
+            if (v.clip != "music") out.push_back(v.clip);
+        return out;
+    };
+    bool musicLoops = false;
+    for (auto& v : audio->plays()) musicLoops = musicLoops || (v.clip == "music" && v.loop && v.group == Engine::AudioGroup::Music);
+    EXPECT_TRUE(musicLoops);
+    StepSeconds(3.2f);
+    auto* grid = ai->GetGlimmerLevelGrid();
+    auto* cell = grid->GetGemGridPosition(0, 0);
+    grid->DestoryGemGridPosition(cell);
+    std::vector<Corvane::GemGridPosition*> none;
+    grid->DestoryGemGridPosition(none);  // an empty bulk removal is silent
+    grid->DestoryGemGridPosition(std::vector<Corvane::GemGridPosition*>{grid->GetGemGridPosition(1, 0)});
+    hub->TriggerMatchingComplete(cell, 30);  // 4500 points: the target is reached, then the praise
+    manager->UpdateScore(6000);  // reached once per level: no second fanfare
+    GameOverUI::OnScoreBeep.Raise();
+    GameOverUI::OnGameOverNotify.Raise(true);
+    GameOverUI::OnGameOverNotify.Raise(false);
+    EXPECT_EQ(played(), (std::vector<std::string>{"pop", "bulk_pop", "stage_clear", "praise", "score_beep", "level_up", "game_over"}));
+    float praisePitch = 0;
+    for (auto& v : audio->plays())
+        if (v.clip == "praise") praisePitch = v.pitch;
+    EXPECT_GT(praisePitch, 1.5f);  // the top tier rings highest
 }
 
 }  // namespace
