@@ -52,10 +52,7 @@ const SampleCreative kCreatives[] = {
 
 GameObject* Element(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
     auto* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchor(anchor);
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
+    go->AddComponent<RectTransform>()->Place(anchor, position, size);
     return go;
 }
 

@@ -73,6 +73,13 @@ void RectTransform::SetAnchor(Vector2 anchor) {
     anchorMin = anchorMax = pivot = anchor;
 }
 
+RectTransform* RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
+    SetAnchor(anchor);
+    anchoredPosition = position;
+    sizeDelta = size;
+    return this;
+}
+
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMin = {0, 0};
     anchorMax = {1, 1};

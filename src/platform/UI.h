@@ -65,6 +65,8 @@ public:
 
     // Anchors both at `anchor` (a point of the parent's box) and the pivot there too.
     void SetAnchor(Vector2 anchor);
+    // SetAnchor(anchor), then the anchored position and the size; returns this for chaining.
+    RectTransform* Place(Vector2 anchor, Vector2 position, Vector2 size);
     // Fills the parent's box, inset by the margins.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 

@@ -43,10 +43,7 @@ public:
 GameObject* Panel(const char* name, Engine::Transform* parent, Engine::Vector2 anchor, Engine::Vector2 position,
                   Engine::Vector2 size, Color color) {
     auto* go = GameObject::Create(name, parent);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchor(anchor);
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
+    go->AddComponent<RectTransform>()->Place(anchor, position, size);
     go->AddComponent<Engine::UI::Image>()->color = color;
     return go;
 }

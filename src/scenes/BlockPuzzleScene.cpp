@@ -40,11 +40,7 @@ const Color kSubtle = Color::Hex(0xB4AEDD);
 const Color kGold = Color::Hex(0xFFD34E);
 
 Engine::RectTransform* Rect(GameObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto* rt = o->AddComponent<Engine::RectTransform>();
-    rt->SetAnchor(anchor);
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
-    return rt;
+    return o->AddComponent<Engine::RectTransform>()->Place(anchor, position, size);
 }
 
 Engine::UI::Text* Label(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,

@@ -8,11 +8,7 @@ using namespace Engine;
 
 GameObject* Box(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
     auto* o = GameObject::Create(name, parent ? &parent->transform : nullptr);
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchor(anchor);
-    rt->pivot = {0.5f, 0.5f};
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
+    o->AddComponent<RectTransform>()->Place(anchor, position, size)->pivot = {0.5f, 0.5f};
     return o;
 }
 

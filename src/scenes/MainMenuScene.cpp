@@ -19,12 +19,10 @@ namespace {
 
 using namespace Engine;
 
+// A rectangle anchored at `anchor`, pivoted at its centre.
 RectTransform* AddRect(GameObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto* rt = o->AddComponent<RectTransform>();
-    rt->SetAnchor(anchor);
+    auto* rt = o->AddComponent<RectTransform>()->Place(anchor, position, size);
     rt->pivot = {0.5f, 0.5f};
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
     return rt;
 }
 
