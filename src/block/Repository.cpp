@@ -3,8 +3,13 @@
 #include <memory>
 
 #include "platform/PreferenceStore.h"
+#include "platform/ResetRegistry.h"
 
 namespace Corvane {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("Repository", [] { Repository::ResetInstance(); });
+}  // namespace
 
 namespace {
 std::unique_ptr<Repository>& Slot() {

@@ -1,20 +1,12 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Math.h"
+#include "platform/Prefab.h"
 #include "platform/Sprite.h"
 
-namespace Engine {
-class GameObject;
-class Transform;
-}  // namespace Engine
-
 namespace Corvane {
-
-// A template object: builds a fresh object under `parent` each time it is cloned.
-using ObjectTemplate = std::function<Engine::GameObject*(Engine::Transform* parent)>;
 
 // A gem kind, loaded from assets/gems.json. Kinds are compared by address, never by fields.
 struct GemSO {
@@ -25,7 +17,7 @@ struct GemSO {
     Engine::SpriteRef sprite;
     Engine::Color explotionColor;
     // Cloned for gems inserted on a running board; empty means the visual layer's default.
-    std::shared_ptr<const ObjectTemplate> visualTemplate;
+    std::shared_ptr<const Engine::Prefab> visualTemplate;
 };
 
 }  // namespace Corvane

@@ -67,7 +67,7 @@ void PraiseSpawnerManager::Awake() {
 
 void PraiseSpawnerManager::ShowScoreText(int score, Engine::Vector3 worldPosition, float /*delayTimeMax*/) {
     if (!scoreTextTemplate) return;
-    Engine::GameObject* obj = scoreTextTemplate(nullptr);
+    Engine::GameObject* obj = scoreTextTemplate.Instantiate();
     obj->transform.localRotation = 0;
     obj->transform.SetPosition({worldPosition.x, worldPosition.y, -0.03f});
     if (auto* text = obj->GetComponent<ScoreText>()) text->Setup(score);
@@ -88,7 +88,7 @@ const PriaseSO* PraiseSpawnerManager::GetPriaseSOByCount(const std::vector<const
 
 void PraiseSpawnerManager::ShowPraise(const PriaseSO* tier) {
     if (!praiseUITemplate || !tier) return;
-    Engine::GameObject* obj = praiseUITemplate(nullptr);
+    Engine::GameObject* obj = praiseUITemplate.Instantiate();
     float templateZ = obj->transform.position().z;
     Engine::Vector3 pos = GetScoreTargetTextPosition() + Engine::Vector3(0, priaseTextOffset, 0);
     pos.z = templateZ;

@@ -6,6 +6,7 @@
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/Prefab.h"
 
 namespace Engine {
 class RectTransform;
@@ -15,9 +16,6 @@ class Animator;
 }  // namespace Engine
 
 namespace Corvane {
-
-// Builds a fresh copy of an authored object (a floating score, a praise) under `parent`.
-using UITemplate = std::function<Engine::GameObject*(Engine::Transform* parent)>;
 
 // The floating "+points" text; it removes itself after animationTimeMax.
 class ScoreText : public Engine::Component {
@@ -48,8 +46,8 @@ class PraiseSpawnerManager : public Engine::Component {
 public:
     static Engine::Event<const PriaseSO*> OnPriase;
 
-    UITemplate praiseUITemplate;
-    UITemplate scoreTextTemplate;
+    Engine::Prefab praiseUITemplate;
+    Engine::Prefab scoreTextTemplate;
     std::vector<const PriaseSO*> priaseSOArray;  // rising count; must not be empty
     Engine::GameObject* glimmerAIObject = nullptr;
     Engine::RectTransform* scoreTextUIRect = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/AdsSdk.h"
 
+#include "platform/ResetRegistry.h"
+
 namespace Engine {
 
 std::string AdInfo::ToString() const {
@@ -28,19 +30,12 @@ public:
     void LoadInterstitial() override {}
 };
 
-std::unique_ptr<AdsSdk>& Slot() {
-    static std::unique_ptr<AdsSdk> sdk;
-    return sdk;
-}
-
 }  // namespace
 
-AdsSdk& AdsSdk::Current() {
-    auto& sdk = Slot();
-    if (!sdk) sdk = std::make_unique<InertAdsSdk>();
-    return *sdk;
-}
+std::unique_ptr<AdsSdk> AdsSdk::MakeFallback() { return std::make_unique<InertAdsSdk>(); }
 
-void AdsSdk::SetCurrent(std::unique_ptr<AdsSdk> sdk) { Slot() = std::move(sdk); }
+namespace {
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("AdsSdk", [] { AdsSdk::SetCurrent(nullptr); });
+}  // namespace
 
 }  // namespace Engine

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/Event.h"
+#include "platform/ServiceSlot.h"
 
 namespace Engine {
 
@@ -31,7 +32,7 @@ struct AdPlacement {
 
 // The ad-mediation client: rewarded video and interstitial ads. Every event is raised on the
 // main thread. One SDK is current per process; the game reaches it through Current().
-class AdsSdk {
+class AdsSdk : public SwappableService<AdsSdk> {
 public:
     virtual ~AdsSdk() = default;
 
@@ -66,16 +67,8 @@ public:
     Event<const AdError&, const AdInfo&> onInterstitialAdShowFailed;
     Event<const AdInfo&> onInterstitialAdClosed;
 
-    // The SDK in use; an inert one (never initialises, never has an ad) until one is set.
-    static AdsSdk& Current();
-    static void SetCurrent(std::unique_ptr<AdsSdk> sdk);
-    template <class T, class... A>
-    static T* Install(A&&... args) {
-        auto sdk = std::make_unique<T>(std::forward<A>(args)...);
-        T* raw = sdk.get();
-        SetCurrent(std::move(sdk));
-        return raw;
-    }
+    // The stand-in used until an SDK is set (Current, SetCurrent, Install come with the slot).
+    static std::unique_ptr<AdsSdk> MakeFallback();
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "platform/AnalyticsSdk.h"
 
+#include "platform/ResetRegistry.h"
+
 namespace Engine {
 
 std::string ToString(DependencyStatus status) {
@@ -27,19 +29,12 @@ public:
     void LogEvent(const std::string&, const std::vector<AnalyticsParameter>&) override {}
 };
 
-std::unique_ptr<AnalyticsSdk>& Slot() {
-    static std::unique_ptr<AnalyticsSdk> sdk;
-    return sdk;
-}
-
 }  // namespace
 
-AnalyticsSdk& AnalyticsSdk::Current() {
-    auto& sdk = Slot();
-    if (!sdk) sdk = std::make_unique<InertAnalyticsSdk>();
-    return *sdk;
-}
+std::unique_ptr<AnalyticsSdk> AnalyticsSdk::MakeFallback() { return std::make_unique<InertAnalyticsSdk>(); }
 
-void AnalyticsSdk::SetCurrent(std::unique_ptr<AnalyticsSdk> sdk) { Slot() = std::move(sdk); }
+namespace {
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("AnalyticsSdk", [] { AnalyticsSdk::SetCurrent(nullptr); });
+}  // namespace
 
 }  // namespace Engine

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/ServiceSlot.h"
+
 namespace Engine {
 
 // Outcome of the analytics SDK's readiness check; only Available lets events through.
@@ -35,7 +37,7 @@ struct AnalyticsParameter {
 };
 
 // The analytics client: an asynchronous readiness check, the collection switch and event logging.
-class AnalyticsSdk {
+class AnalyticsSdk : public SwappableService<AnalyticsSdk> {
 public:
     // The SDK's own names for a level and a score parameter.
     static constexpr const char* ParameterLevel = "level";
@@ -49,16 +51,8 @@ public:
     virtual void SetAnalyticsCollectionEnabled(bool enabled) = 0;
     virtual void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) = 0;
 
-    // The SDK in use; an inert one (reports "missing", records nothing) until one is set.
-    static AnalyticsSdk& Current();
-    static void SetCurrent(std::unique_ptr<AnalyticsSdk> sdk);
-    template <class T, class... A>
-    static T* Install(A&&... args) {
-        auto sdk = std::make_unique<T>(std::forward<A>(args)...);
-        T* raw = sdk.get();
-        SetCurrent(std::move(sdk));
-        return raw;
-    }
+    // The stand-in used until an SDK is set: reports "missing", records nothing.
+    static std::unique_ptr<AnalyticsSdk> MakeFallback();
 };
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/ResetRegistry.h"
 
 namespace Engine {
 namespace {
@@ -28,6 +29,10 @@ std::function<void(const std::string&)> Application::openURLHandler;
 void Application::Quit() { g_quit = true; }
 bool Application::IsQuitRequested() { return g_quit; }
 void Application::ClearQuitRequest() { g_quit = false; }
+
+namespace {
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Application", [] { Application::ClearQuitRequest(); });
+}  // namespace
 
 void Application::InstallInterruptHandlers() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SDL would turn them into a plain quit event

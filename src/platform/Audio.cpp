@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ResetRegistry.h"
+#include "platform/ServiceSlot.h"
 #include "platform/Time.h"
 
 namespace Engine {
@@ -9,12 +11,25 @@ namespace Engine {
 std::unique_ptr<IAudioBackend> MakeMixerAudio();  // AudioMixer.cpp; null when no device opens
 
 namespace {
-std::unique_ptr<IAudioBackend> g_backend;
 bool g_initialised = false;
 bool g_available = false;
 bool g_groupMuted[2] = {false, false};
 
 int Index(AudioGroup g) { return g == AudioGroup::Music ? 1 : 0; }
+
+// A new output takes over the groups' mute state.
+std::unique_ptr<IAudioBackend> WithGroupMutes(std::unique_ptr<IAudioBackend> backend) {
+    if (backend)
+        for (AudioGroup g : {AudioGroup::Effects, AudioGroup::Music}) backend->SetGroupMute(g, g_groupMuted[Index(g)]);
+    return backend;
+}
+
+ServiceSlot<IAudioBackend>& Slot() {
+    static ServiceSlot<IAudioBackend> slot{[] { return WithGroupMutes(std::make_unique<SilentAudio>()); }};
+    return slot;
+}
+
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Audio", [] { Audio::ResetForTests(); });
 }  // namespace
 
 void Audio::Init() {
@@ -26,27 +41,17 @@ void Audio::Init() {
 }
 
 void Audio::Shutdown() {
-    if (g_backend) g_backend->StopAll();
-    g_backend.reset();
+    if (auto old = Slot().Set(nullptr)) old->StopAll();
     g_initialised = false;
     g_available = false;
 }
 
 bool Audio::IsAvailable() { return g_available; }
 
-IAudioBackend& Audio::Backend() {
-    if (!g_backend) {
-        g_backend = std::make_unique<SilentAudio>();
-        for (AudioGroup g : {AudioGroup::Effects, AudioGroup::Music}) g_backend->SetGroupMute(g, g_groupMuted[Index(g)]);
-    }
-    return *g_backend;
-}
+IAudioBackend& Audio::Backend() { return Slot().Get(); }
 
 void Audio::Set(std::unique_ptr<IAudioBackend> backend) {
-    if (g_backend) g_backend->StopAll();
-    g_backend = std::move(backend);
-    if (g_backend)
-        for (AudioGroup g : {AudioGroup::Effects, AudioGroup::Music}) g_backend->SetGroupMute(g, g_groupMuted[Index(g)]);
+    if (auto old = Slot().Set(WithGroupMutes(std::move(backend)))) old->StopAll();
 }
 
 int Audio::Play(const AudioClipRef& clip, float pitch, float volume, bool loop, bool mute, AudioGroup group) {

@@ -1,5 +1,8 @@
 #include "platform/Haptics.h"
 
+#include "platform/ResetRegistry.h"
+#include "platform/ServiceSlot.h"
+
 namespace Engine {
 namespace {
 class SilentHaptics : public IHaptics {
@@ -7,15 +10,16 @@ public:
     void Init() override {}
     void Vibrate(int) override {}
 };
-std::unique_ptr<IHaptics> g_haptics;
+ServiceSlot<IHaptics>& Slot() {
+    static ServiceSlot<IHaptics> slot{[] { return std::make_unique<SilentHaptics>(); }};
+    return slot;
+}
 bool g_initialised = false;
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Haptics", [] { Haptics::ResetForTests(); });
 }  // namespace
 
-IHaptics& Haptics::Get() {
-    if (!g_haptics) g_haptics = std::make_unique<SilentHaptics>();
-    return *g_haptics;
-}
-void Haptics::Set(std::unique_ptr<IHaptics> haptics) { g_haptics = std::move(haptics); }
+IHaptics& Haptics::Get() { return Slot().Get(); }
+void Haptics::Set(std::unique_ptr<IHaptics> haptics) { Slot().Set(std::move(haptics)); }
 bool Haptics::IsInitialised() { return g_initialised; }
 void Haptics::Init() {
     if (g_initialised) return;
@@ -23,7 +27,7 @@ void Haptics::Init() {
     Get().Init();
 }
 void Haptics::ResetForTests() {
-    g_haptics.reset();
+    Slot().Set(nullptr);
     g_initialised = false;
 }
 

@@ -1,9 +1,15 @@
 #include "platform/Input.h"
 
+#include "platform/ResetRegistry.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace Engine {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Input", [] { Input::Reset(); });
+}  // namespace
 namespace {
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 constexpr int kButtons = 3;

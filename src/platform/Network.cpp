@@ -2,10 +2,13 @@
 
 #include <atomic>
 
+#include "platform/ResetRegistry.h"
+
 namespace Engine {
 namespace {
 std::atomic<bool> g_reachable{true};
-}
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Network", [] { Network::SetReachable(true); });
+}  // namespace
 
 bool Network::IsReachable() { return g_reachable.load(); }
 void Network::SetReachable(bool reachable) { g_reachable.store(reachable); }

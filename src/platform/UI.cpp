@@ -3,11 +3,19 @@
 #include <algorithm>
 
 #include "platform/Input.h"
+#include "platform/ResetRegistry.h"
 #include "platform/Screen.h"
 #include "platform/UILayout.h"
 #include "platform/World.h"
 
 namespace Engine {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("EventSystem", [] {
+    EventSystem::Reset();
+    Screen::Reset();
+});
+}  // namespace
 
 // ---- canvas ----
 

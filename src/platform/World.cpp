@@ -4,9 +4,14 @@
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/ResetRegistry.h"
 #include "platform/Time.h"
 
 namespace Engine {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("World", [] { World::Reset(); }, ResetRegistry::kFirst);
+}  // namespace
 
 namespace {
 // Routines resume when the clock has reached their time; the slack absorbs float steps.

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/Network.h"
+#include "platform/ResetRegistry.h"
 #include "shell/TimeUtils.h"
 
 #ifndef GLIMMER_ADS_APP_KEY
@@ -14,6 +15,10 @@
 #endif
 
 namespace Corvane {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("AdsController", [] { AdsController::ResetForTests(); });
+}  // namespace
 
 using Engine::AdError;
 using Engine::AdInfo;

@@ -2,10 +2,15 @@
 
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
+#include "platform/ResetRegistry.h"
 #include "platform/World.h"
 #include "shell/TimeUtils.h"
 
 namespace Corvane {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("Analytic", [] { Analytic::ResetForTests(); });
+}  // namespace
 
 using Engine::AnalyticsSdk;
 

@@ -3,10 +3,15 @@
 #include "platform/Application.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
+#include "platform/ResetRegistry.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
 namespace Corvane {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("GlobalSettings", [] { GlobalSettings::ResetForTests(); });
+}  // namespace
 
 GlobalSettings* GlobalSettings::Instance = nullptr;
 

@@ -1,8 +1,13 @@
 #include "shell/Loader.h"
 
+#include "platform/ResetRegistry.h"
 #include "platform/World.h"
 
 namespace Corvane {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("Loader", [] { Loader::ResetForTests(); });
+}  // namespace
 
 Loader::Scene Loader::targetScene = Loader::Scene::LoadingScene;
 

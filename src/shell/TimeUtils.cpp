@@ -1,5 +1,11 @@
 #include "shell/TimeUtils.h"
 
+#include "platform/ResetRegistry.h"
+
 namespace Corvane {
 int64_t TimeUtils::fakeNowMilliseconds = 0;
-}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("TimeUtils", [] { TimeUtils::fakeNowMilliseconds = 0; });
+}  // namespace
+}  // namespace Corvane

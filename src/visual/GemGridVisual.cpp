@@ -17,13 +17,13 @@ bool Near(Engine::Vector3 a, Engine::Vector3 b) {
 }
 }  // namespace
 
-GemGridVisual* GemGridVisual::CreateGemGridVisual(const ObjectTemplate& gemTemplate, std::shared_ptr<GemGrid> gemGrid,
+GemGridVisual* GemGridVisual::CreateGemGridVisual(const Engine::Prefab& gemTemplate, std::shared_ptr<GemGrid> gemGrid,
                                                   Engine::Transform* parent, Engine::Vector3 startOffset) {
     if (!gemTemplate) {
         Engine::Log::Error("GemGridVisual: no gem template");
         return nullptr;
     }
-    Engine::GameObject* object = gemTemplate(parent);
+    Engine::GameObject* object = gemTemplate.Instantiate(parent);
     auto* visual = object ? object->GetComponent<GemGridVisual>() : nullptr;
     if (!visual) {
         Engine::Log::Error("GemGridVisual: the gem template has no GemGridVisual");
@@ -64,7 +64,7 @@ void GemGridVisual::OnDisable() { destoryAnimSubscription_.Reset(); }
 
 void GemGridVisual::SpawnExplotion() {
     if (!explotionTemplate || !gemGrid) return;
-    Engine::GameObject* object = explotionTemplate(nullptr);
+    Engine::GameObject* object = explotionTemplate.Instantiate();
     if (!object) return;
     object->transform.SetPosition(gemGrid->GetWorldPosition());
     if (auto* burst = object->GetComponent<ExplotionVisual>(); burst && gemGrid->GetGem())

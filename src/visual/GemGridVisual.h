@@ -24,7 +24,7 @@ public:
     // Has the trigger "destory" and the bool "overflow".
     Engine::Animator* animator = nullptr;
     Engine::SpriteRenderer* spriteRenderer = nullptr;
-    ObjectTemplate explotionTemplate;
+    Engine::Prefab explotionTemplate;
     bool checkOverflow = false;
     const VisualAnimSO* moveVisualAnimSO = nullptr;
     const VisualAnimSO* exchangeVisualAnimSO = nullptr;
@@ -38,7 +38,7 @@ public:
     std::shared_ptr<GemGrid> gemGrid;
 
     // Clones `gemTemplate` under `parent`, placed at the gem's cell plus `startOffset`.
-    static GemGridVisual* CreateGemGridVisual(const ObjectTemplate& gemTemplate, std::shared_ptr<GemGrid> gemGrid,
+    static GemGridVisual* CreateGemGridVisual(const Engine::Prefab& gemTemplate, std::shared_ptr<GemGrid> gemGrid,
                                               Engine::Transform* parent, Engine::Vector3 startOffset);
 
     void SetGemGrid(std::shared_ptr<GemGrid> value);

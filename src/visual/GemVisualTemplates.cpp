@@ -10,7 +10,7 @@
 
 namespace Corvane {
 
-ObjectTemplate MakeExplotionTemplate(float cellSize) {
+Engine::Prefab MakeExplotionTemplate(float cellSize) {
     return [cellSize](Engine::Transform* parent) {
         auto* object = Engine::GameObject::Create("Explotion", parent);
         auto* particles = object->AddComponent<Engine::ParticleSystem>();
@@ -69,8 +69,8 @@ void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual) {
 
 }  // namespace
 
-ObjectTemplate MakeGemVisualTemplate(const GemVisualStyle& style) {
-    ObjectTemplate burst = MakeExplotionTemplate(style.cellSize);
+Engine::Prefab MakeGemVisualTemplate(const GemVisualStyle& style) {
+    Engine::Prefab burst = MakeExplotionTemplate(style.cellSize);
     return [style, burst](Engine::Transform* parent) {
         auto* object = Engine::GameObject::Create("GemGridVisual", parent);
         auto* sprite = object->AddComponent<Engine::SpriteRenderer>();

@@ -15,8 +15,8 @@ struct GemVisualStyle {
 };
 
 // The gem template: a sprite and a GemGridVisual that bursts with ExplotionTemplate on removal.
-ObjectTemplate MakeGemVisualTemplate(const GemVisualStyle& style);
+Engine::Prefab MakeGemVisualTemplate(const GemVisualStyle& style);
 // The burst template: a one-shot particle burst scaled to the cell, removing itself when done.
-ObjectTemplate MakeExplotionTemplate(float cellSize);
+Engine::Prefab MakeExplotionTemplate(float cellSize);
 
 }  // namespace Corvane

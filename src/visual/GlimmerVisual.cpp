@@ -67,7 +67,7 @@ void GlimmerVisual::ChangeGemGrid(const std::shared_ptr<GemGrid>& oldGemGrid,
 }
 
 GemGridVisual* GlimmerVisual::InsertGemGrid(const std::shared_ptr<GemGrid>& gemGrid, Engine::Vector3 startOffset) {
-    const ObjectTemplate& visualTemplate = GetGemVisualTemplate(gemGrid->GetGem());
+    const Engine::Prefab& visualTemplate = GetGemVisualTemplate(gemGrid->GetGem());
     GemGridVisual* visual = GemGridVisual::CreateGemGridVisual(visualTemplate, gemGrid, &transform(), startOffset);
     if (!visual) return nullptr;
     visual->ApplyInsertAnimation();
@@ -82,7 +82,7 @@ GemGridVisual* GlimmerVisual::GetGemGridVisual(const GemGrid* gemGrid) const {
 
 void GlimmerVisual::SetGemGridVisual(const GemGrid* gemGrid, GemGridVisual* visual) { gemGridVisualMap[gemGrid] = visual; }
 
-const ObjectTemplate& GlimmerVisual::GetGemVisualTemplate(const GemSO* gemSO) const {
+const Engine::Prefab& GlimmerVisual::GetGemVisualTemplate(const GemSO* gemSO) const {
     if (gemSO && gemSO->visualTemplate && *gemSO->visualTemplate) return *gemSO->visualTemplate;
     return gemTemplate;
 }

@@ -14,7 +14,7 @@ class GemGridVisual;
 // visuals row by row and removes or replaces visuals when the board says so.
 class GlimmerVisual : public Engine::Component {
 public:
-    ObjectTemplate gemTemplate;
+    Engine::Prefab gemTemplate;
     float gemStartXOffset = 0;      // horizontal spread of the fly-in per column from the middle
     float gemGridStartYOffset = 0;  // vertical distance the gems fly in from
     static constexpr float createGemGridVisualRowTimeInterval = 0.1f;
@@ -33,7 +33,7 @@ public:
 
     GemGridVisual* GetGemGridVisual(const GemGrid* gemGrid) const;
     void SetGemGridVisual(const GemGrid* gemGrid, GemGridVisual* visual);
-    const ObjectTemplate& GetGemVisualTemplate(const GemSO* gemSO) const;
+    const Engine::Prefab& GetGemVisualTemplate(const GemSO* gemSO) const;
 
     // True while a build-up is still adding rows.
     bool IsBuilding() const { return building_; }

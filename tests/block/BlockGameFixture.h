@@ -16,14 +16,6 @@ class BlockGameFixture : public PresentationFixture {
 protected:
     static constexpr Engine::Color kEmpty{0.1f, 0.12f, 0.2f, 1};
 
-    void SetUp() override {
-        PresentationFixture::SetUp();
-        Corvane::Repository::ResetInstance();
-    }
-    void TearDown() override {
-        PresentationFixture::TearDown();
-        Corvane::Repository::ResetInstance();
-    }
 
     // Builds the objects; the game starts on the next Step().
     void Build() {

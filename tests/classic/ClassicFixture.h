@@ -25,8 +25,6 @@ protected:
 
     void SetUp() override {
         BoardFixture::SetUp();
-        Engine::Screen::Reset();
-        Engine::EventSystem::Reset();
         world().hooks.pollInput = [this] {
             Engine::Input::BeginFrame();
             for (auto& f : pending) f();
@@ -75,12 +73,6 @@ protected:
         return ai->state == State::WaitingForUser;
     }
 
-    void TearDown() override {
-        BoardFixture::TearDown();
-        Engine::EventSystem::Reset();
-        Engine::Input::Reset();
-        Engine::Screen::Reset();
-    }
 
     // A press and release of the mouse at the centre of cell (x, y), over two frames.
     void TapCell(int x, int y) {

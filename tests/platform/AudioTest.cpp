@@ -24,14 +24,6 @@ std::shared_ptr<Engine::AudioClip> Tone(float seconds, std::string name = "tone"
 
 class AudioTest : public Testing::WorldFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        Audio::ResetForTests();
-    }
-    void TearDown() override {
-        Audio::ResetForTests();
-        WorldFixture::TearDown();
-    }
     Engine::RecordingAudio& Record() {
         auto rec = std::make_unique<Engine::RecordingAudio>();
         auto* raw = rec.get();

@@ -21,16 +21,8 @@ class LocalAdNetworkTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        AdsController::ResetForTests();
         Engine::Network::SetReachable(true);
         Corvane::TimeUtils::fakeNowMilliseconds = 1'700'000'000'000;
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        Engine::AdsSdk::SetCurrent(nullptr);
-        AdsController::ResetForTests();
-        Engine::Network::SetReachable(true);
-        Corvane::TimeUtils::fakeNowMilliseconds = 0;
     }
 
     LocalAdNetwork* Install(LocalAdMode mode) {

@@ -21,12 +21,6 @@ namespace {
 
 class LocalAnalyticsSinkTest : public Testing::WorldFixture {
 protected:
-    void TearDown() override {
-        Engine::AnalyticsSdk::SetCurrent(nullptr);
-        Corvane::Analytic::ResetForTests();
-        Corvane::TimeUtils::fakeNowMilliseconds = 0;
-        WorldFixture::TearDown();
-    }
     std::vector<nlohmann::json> ReadLines(const std::string& path) {
         std::vector<nlohmann::json> out;
         std::ifstream in(path);

@@ -21,7 +21,6 @@ class SampleAdOverlayTest : public Testing::PresentationFixture {
 protected:
     void SetUp() override {
         PresentationFixture::SetUp();
-        AdsController::ResetForTests();
         Network::SetReachable(true);
         Corvane::TimeUtils::fakeNowMilliseconds = 1'700'000'000'000;
         network = AdsSdk::Install<LocalAdNetwork>(LocalAdMode::Local);
@@ -37,12 +36,6 @@ protected:
         world().SendApplicationPause(false);
         StepSeconds(3);  // initialised, both kinds loaded
         ASSERT_TRUE(network->IsRewardedVideoAvailable());
-    }
-    void TearDown() override {
-        PresentationFixture::TearDown();
-        AdsSdk::SetCurrent(nullptr);
-        AdsController::ResetForTests();
-        Corvane::TimeUtils::fakeNowMilliseconds = 0;
     }
     void WatchRewarded() {
         AdsController::ShowRewardedAds([this] { ++rewards; }, [this](const std::string&) { ++failures; });

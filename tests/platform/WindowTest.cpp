@@ -27,7 +27,6 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        Application::ClearQuitRequest();
         PresentationFixture::TearDown();
     }
     void Push(Uint32 type, Uint8 windowEvent = 0) {

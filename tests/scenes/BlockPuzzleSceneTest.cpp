@@ -17,7 +17,6 @@ class BlockPuzzleSceneTest : public Testing::PresentationFixture {
 protected:
     void SetUp() override {
         PresentationFixture::SetUp();
-        Corvane::Repository::ResetInstance();
         Corvane::RegisterAllScenes();
         world().LoadSceneImmediate("BlockPuzzleScene");
         Step();
@@ -25,10 +24,6 @@ protected:
         camera = Engine::Camera::main();
         ASSERT_NE(manager, nullptr);
         ASSERT_NE(camera, nullptr);
-    }
-    void TearDown() override {
-        PresentationFixture::TearDown();
-        Corvane::Repository::ResetInstance();
     }
     // The world box covered by the piece's sub-blocks.
     static Engine::Rect Bounds(const Block& piece) {

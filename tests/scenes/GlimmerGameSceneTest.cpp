@@ -36,7 +36,6 @@ protected:
         auto recording = std::make_unique<Engine::RecordingAudio>();
         audio = recording.get();
         Engine::Audio::Set(std::move(recording));
-        Corvane::Analytic::ResetForTests();
         sdk = Engine::AnalyticsSdk::Install<Testing::FakeAnalyticsSdk>();
         Corvane::Analytic::analyticsEnabled = true;
         Corvane::RegisterAllScenes();
@@ -49,12 +48,6 @@ protected:
         pauseSub = hub->OnPauseChange.Subscribe([this](AIEventManager*, bool p) { pauses.push_back(p); });
         uiSub = AIEventManager::OnUIAction.Subscribe([this] { ++uiActions; });
         Step();
-    }
-    void TearDown() override {
-        PresentationFixture::TearDown();
-        Engine::Audio::ResetForTests();
-        Corvane::Analytic::ResetForTests();
-        Engine::AnalyticsSdk::SetCurrent(nullptr);
     }
     std::vector<std::string> Clicks() const {
         std::vector<std::string> out;

@@ -15,15 +15,11 @@ class ServiceFacadesTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        AdsController::ResetForTests();
-        Corvane::GlobalSettings::ResetForTests();
         Corvane::RegisterAllScenes();
     }
     void TearDown() override {
         WorldFixture::TearDown();
         Corvane::SetAdsFacadesEnabled(true);
-        AdsController::ResetForTests();
-        Corvane::GlobalSettings::ResetForTests();
     }
 };
 

@@ -35,17 +35,9 @@ class AdsControllerTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        AdsController::ResetForTests();
         Engine::Network::SetReachable(true);
         TimeUtils::fakeNowMilliseconds = kStartMs;
         sdk = Engine::AdsSdk::Install<Testing::FakeAdsSdk>();
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        AdsController::ResetForTests();
-        Engine::AdsSdk::SetCurrent(nullptr);
-        Engine::Network::SetReachable(true);
-        TimeUtils::fakeNowMilliseconds = 0;
     }
 
     AdsController* AddFacade(const std::string& name = "Ads") {

@@ -27,15 +27,8 @@ class AnalyticTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        Analytic::ResetForTests();
         TimeUtils::fakeNowMilliseconds = kNowMs;
         sdk = Engine::AnalyticsSdk::Install<Testing::FakeAnalyticsSdk>();
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        Analytic::ResetForTests();
-        Engine::AnalyticsSdk::SetCurrent(nullptr);
-        TimeUtils::fakeNowMilliseconds = 0;
     }
     // The first scene's controller, started on its first frame.
     void StartController() {

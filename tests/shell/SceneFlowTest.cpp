@@ -15,19 +15,10 @@ class SceneFlowTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        GlobalSettings::ResetForTests();
-        Loader::ResetForTests();
-        Engine::Haptics::ResetForTests();
         auto haptics = std::make_unique<Engine::RecordingHaptics>();
         haptics_ = haptics.get();
         Engine::Haptics::Set(std::move(haptics));
         Corvane::RegisterAllScenes();
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        GlobalSettings::ResetForTests();
-        Engine::Haptics::ResetForTests();
-        Engine::Application::ClearQuitRequest();
     }
     std::string Active() { return world().GetActiveScene().name; }
     Engine::RecordingHaptics* haptics_ = nullptr;

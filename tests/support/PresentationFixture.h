@@ -16,20 +16,12 @@ class PresentationFixture : public WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        Engine::Screen::Reset();
-        Engine::EventSystem::Reset();
         world().hooks.pollInput = [this] {
             Engine::Input::BeginFrame();
             for (auto& f : pending_) f();
             pending_.clear();
             Engine::EventSystem::Process();
         };
-    }
-    void TearDown() override {
-        WorldFixture::TearDown();
-        Engine::EventSystem::Reset();
-        Engine::Input::Reset();
-        Engine::Screen::Reset();
     }
 
     // Queues input for the next frame.

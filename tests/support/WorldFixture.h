@@ -10,19 +10,20 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/ResetRegistry.h"
 #include "platform/Time.h"
 #include "platform/World.h"
 
 namespace Testing {
 
-// A fresh world, a seeded random source and a temporary data folder for every test.
+// A fresh world and every other class-wide instance back at its start (one reset registry), a
+// seeded random source and a temporary data folder for every test.
 class WorldFixture : public ::testing::Test {
 protected:
     static constexpr float kStep = 1.f / 60.f;
 
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Input::Reset();
+        Engine::ResetRegistry::ResetAll();
         Engine::Random::InitState(12345);
         auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dataDir = std::filesystem::temp_directory_path() /
@@ -34,7 +35,7 @@ protected:
     }
 
     void TearDown() override {
-        Engine::World::Reset();
+        Engine::ResetRegistry::ResetAll();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

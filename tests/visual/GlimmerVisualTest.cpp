@@ -222,9 +222,9 @@ TEST_F(VisualLayer, KindChangeSwapsTheVisualInPlaceWithoutABurst) {
 TEST_F(VisualLayer, InsertUsesTheKindsOwnTemplateWhenItHasOne) {
     BuildShown({"AB"});
     int ownBuilt = 0;
-    kinds['C'].visualTemplate = std::make_shared<Corvane::ObjectTemplate>([&](Engine::Transform* parent) {
+    kinds['C'].visualTemplate = std::make_shared<Engine::Prefab>([&](Engine::Transform* parent) {
         ++ownBuilt;
-        return layer->gemTemplate(parent);
+        return layer->gemTemplate.Instantiate(parent);
     });
     auto gem = std::make_shared<GemGrid>(*board->grid, Kind('C'), 1, 0);
     GemGridVisual* visual = layer->InsertGemGrid(gem, {0, 2, 0});
