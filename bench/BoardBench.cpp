@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "board/GemSO.h"
 #include "board/GlimmerLevelGrid.h"
+#include "content/GemSO.h"
 #include "platform/AnimationCurve.h"
 #include "platform/Random.h"
 #include "platform/World.h"

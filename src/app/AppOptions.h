@@ -3,11 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "content/SceneTable.h"
+
 namespace Corvane {
 
 // Everything the command line can set.
 struct AppOptions {
-    std::string scene = "MainMenuScene";
+    std::string scene = SceneName(SceneId::MainMenuScene);
     std::string dataDir;        // empty: the default data folder
     std::optional<uint64_t> seed;
     bool headless = false;

@@ -1,4 +1,6 @@
-#include "board/LevelSO.h"
+#include "content/LevelSO.h"
+
+#include "board/GemGrid.h"
 
 namespace Corvane {
 

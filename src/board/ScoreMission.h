@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "board/BaseMission.h"
-#include "board/LevelSO.h"
+#include "content/LevelSO.h"
 
 namespace Corvane {
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "board/GemSO.h"
-#include "board/LevelSO.h"
+#include "content/GemSO.h"
+#include "content/LevelSO.h"
 #include "content/PriaseSO.h"
-#include "visual/VisualAnimSO.h"
+#include "content/VisualAnimSO.h"
 
 namespace Corvane {
 

@@ -1,12 +1,12 @@
 #include "scenes/ClassicSceneParts.h"
 
 #include "board/BaseLevelGrid.h"
-#include "board/GemSO.h"
 #include "classic/AIEventManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "classic/GlimmerRepository.h"
 #include "classic/PraiseSpawnerManager.h"
+#include "content/GemSO.h"
 #include "content/SoundKit.h"
 #include "platform/Audio.h"
 #include "platform/Camera.h"

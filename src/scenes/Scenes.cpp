@@ -1,18 +1,28 @@
 #include "scenes/Scenes.h"
 
+#include "content/SceneTable.h"
 #include "platform/World.h"
 #include "scenes/SceneBuilders.h"
 
 namespace Corvane {
 
+namespace {
+void (*BuilderOf(SceneId id))() {
+    switch (id) {
+        case SceneId::MainMenuScene: return BuildMainMenuScene;
+        case SceneId::GlimmerGameScene: return BuildGlimmerGameScene;
+        case SceneId::TimeRushGameScene: return BuildTimeRushGameScene;
+        case SceneId::LoadingScene: return BuildLoadingScene;
+        case SceneId::BlockPuzzleScene: return BuildBlockPuzzleScene;
+        case SceneId::AdsPreviewScene: return BuildAdsPreviewScene;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void RegisterAllScenes() {
     auto& world = Engine::World::Instance();
-    world.RegisterScene("MainMenuScene", SceneIndex::MainMenuScene, BuildMainMenuScene);
-    world.RegisterScene("GlimmerGameScene", SceneIndex::GlimmerGameScene, BuildGlimmerGameScene);
-    world.RegisterScene("TimeRushGameScene", SceneIndex::TimeRushGameScene, BuildTimeRushGameScene);
-    world.RegisterScene("LoadingScene", SceneIndex::LoadingScene, BuildLoadingScene);
-    world.RegisterScene("BlockPuzzleScene", SceneIndex::BlockPuzzleScene, BuildBlockPuzzleScene);
-    world.RegisterScene("AdsPreviewScene", SceneIndex::AdsPreviewScene, BuildAdsPreviewScene);
+    for (const SceneEntry& scene : kSceneTable) world.RegisterScene(scene.name, BuildIndex(scene.id), BuilderOf(scene.id));
 }
 
 }  // namespace Corvane

@@ -1,5 +1,6 @@
 #include "services/Analytic.h"
 
+#include "content/SceneTable.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/ResetRegistry.h"
@@ -58,8 +59,8 @@ void Analytic::ClickProps(const std::string& props, int count) {
 
 std::string Analytic::GetPagename(int index) {
     switch (index) {
-        case 1: return "classic";
-        case 2: return "timerush";
+        case BuildIndex(SceneId::GlimmerGameScene): return "classic";
+        case BuildIndex(SceneId::TimeRushGameScene): return "timerush";
         default: return "empty";
     }
 }

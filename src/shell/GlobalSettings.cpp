@@ -1,5 +1,6 @@
 #include "shell/GlobalSettings.h"
 
+#include "content/SceneTable.h"
 #include "platform/Application.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"
@@ -34,7 +35,7 @@ void GlobalSettings::Start() {
 void GlobalSettings::Update() {
     if (duplicate_) return;
     bool back = Engine::Input::GetKeyDown(Engine::KeyCode::Escape) || Engine::Input::GetKeyDown(Engine::KeyCode::Back);
-    if (back && Engine::World::Instance().GetActiveScene().buildIndex == 0) Engine::Application::Quit();
+    if (back && Engine::World::Instance().GetActiveScene().buildIndex == BuildIndex(SceneId::MainMenuScene)) Engine::Application::Quit();
 }
 
 }  // namespace Corvane

@@ -1,5 +1,6 @@
 #include "shell/Loader.h"
 
+#include "content/SceneTable.h"
 #include "platform/ResetRegistry.h"
 #include "platform/World.h"
 
@@ -13,17 +14,17 @@ Loader::Scene Loader::targetScene = Loader::Scene::LoadingScene;
 
 std::string Loader::SceneName(Scene scene) {
     switch (scene) {
-        case Scene::LoadingScene: return "LoadingScene";
-        case Scene::MainMenuScene: return "MainMenuScene";
-        case Scene::GlimmerGameScene: return "GlimmerGameScene";
-        case Scene::TimeRushGameScene: return "TimeRushGameScene";
+        case Scene::LoadingScene: return Corvane::SceneName(SceneId::LoadingScene);
+        case Scene::MainMenuScene: return Corvane::SceneName(SceneId::MainMenuScene);
+        case Scene::GlimmerGameScene: return Corvane::SceneName(SceneId::GlimmerGameScene);
+        case Scene::TimeRushGameScene: return Corvane::SceneName(SceneId::TimeRushGameScene);
     }
-    return "LoadingScene";
+    return Corvane::SceneName(SceneId::LoadingScene);
 }
 
 void Loader::Load(Scene scene) {
     targetScene = scene;
-    Engine::World::Instance().LoadScene("LoadingScene");
+    Engine::World::Instance().LoadScene(Corvane::SceneName(SceneId::LoadingScene));
 }
 
 void Loader::LoadCallback() { Engine::World::Instance().LoadScene(SceneName(targetScene)); }

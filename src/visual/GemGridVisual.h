@@ -2,12 +2,12 @@
 #include <memory>
 
 #include "board/GemGrid.h"
-#include "board/GemSO.h"
+#include "content/GemSO.h"
+#include "content/VisualAnimSO.h"
 #include "platform/Animator.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
-#include "visual/VisualAnimSO.h"
 
 namespace Corvane {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "board/GemSO.h"
-#include "visual/VisualAnimSO.h"
+#include "content/GemSO.h"
+#include "content/VisualAnimSO.h"
 
 namespace Corvane {
 

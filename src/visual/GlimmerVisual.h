@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "board/GemGrid.h"
-#include "board/GemSO.h"
+#include "content/GemSO.h"
 #include "platform/GameObject.h"
 
 namespace Corvane {

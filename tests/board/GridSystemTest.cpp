@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "board/GemGrid.h"
-#include "board/GemSO.h"
 #include "board/GridSystem.h"
+#include "content/GemSO.h"
 
 using Corvane::GemGrid;
 using Corvane::GemGridPosition;

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "board/LevelSO.h"
 #include "content/AssetDatabase.h"
+#include "content/LevelSO.h"
 #include "support/WorldFixture.h"
 
 using Corvane::AssetDatabase;

@@ -6,11 +6,7 @@ foreach(scenario drag clear gameover badfile)
                    -DSCENARIO=${scenario} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/block_run.cmake)
 endforeach()
 # SIGINT and SIGTERM stop a headless and a window run of a game in progress: saved, dumped, 130 / 143.
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-  foreach(mode headless window)
-    add_test(NAME e2e.block_interrupt_${mode}
-      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/block/interrupt.py
-              $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-out/block-interrupt-${mode} ${mode})
-  endforeach()
-endif()
+foreach(mode headless window)
+  glimmer_python_test(e2e.block_interrupt_${mode} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/block/interrupt.py
+                      $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-out/block-interrupt-${mode} ${mode})
+endforeach()

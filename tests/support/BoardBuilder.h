@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "board/GemSO.h"
 #include "board/GlimmerLevelGrid.h"
-#include "board/LevelSO.h"
+#include "content/GemSO.h"
+#include "content/LevelSO.h"
 #include "support/WorldFixture.h"
 
 namespace Testing {

@@ -3,11 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "board/GemGrid.h"
-
 namespace Corvane {
 
 struct GemSO;
+class GemGridPosition;
+namespace Utils {
+template <class T>
+class GridSystem;
+}
+using GemGridSystem = Utils::GridSystem<GemGridPosition>;
 
 // Kind of goal authored on a level; every level plays as a score level.
 enum class GoalType { Score = 0, Glass = 1, Target = 2 };
@@ -34,7 +38,8 @@ struct LevelSO {
     std::vector<int> targetsCount;
     std::vector<LevelGridPosition> levelGridPositionList;
 
-    // Cell (x, y) of `g` holding the layout's gem, or empty when the entry has no kind.
+    // Cell (x, y) of `g` holding the layout's gem, or empty when the entry has no kind (made by
+    // the board: board/LevelSO.cpp).
     std::unique_ptr<GemGridPosition> CreateSpecificGemGridPosition(GemGridSystem& g, int x, int y) const;
     const LevelGridPosition& GetLevelGridPosition(int x, int y) const;
     // True when the level cannot be played: no size, no kinds, or a layout of the wrong length.

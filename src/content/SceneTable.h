@@ -1,0 +1,35 @@
+#pragma once
+// The game's scenes in one table: each scene's name and build index.
+#include <array>
+#include <cstddef>
+
+namespace Corvane {
+
+// A scene; its value is its build index. The main menu comes first: the application starts there.
+enum class SceneId : int {
+    MainMenuScene = 0,
+    GlimmerGameScene = 1,
+    TimeRushGameScene = 2,
+    LoadingScene = 3,
+    BlockPuzzleScene = 4,
+    AdsPreviewScene = 5,  // developer-only
+};
+
+struct SceneEntry {
+    SceneId id;
+    const char* name;
+};
+
+inline constexpr std::array<SceneEntry, 6> kSceneTable{{
+    {SceneId::MainMenuScene, "MainMenuScene"},
+    {SceneId::GlimmerGameScene, "GlimmerGameScene"},
+    {SceneId::TimeRushGameScene, "TimeRushGameScene"},
+    {SceneId::LoadingScene, "LoadingScene"},
+    {SceneId::BlockPuzzleScene, "BlockPuzzleScene"},
+    {SceneId::AdsPreviewScene, "AdsPreviewScene"},
+}};
+
+constexpr int BuildIndex(SceneId id) { return static_cast<int>(id); }
+constexpr const char* SceneName(SceneId id) { return kSceneTable[static_cast<std::size_t>(id)].name; }
+
+}  // namespace Corvane
