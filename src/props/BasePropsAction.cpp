@@ -1,0 +1,53 @@
+#include "props/BasePropsAction.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "board/BaseLevelGrid.h"
+#include "classic/AIEventManager.h"
+
+namespace Corvane {
+
+Engine::Event<BasePropsAction*> BasePropsAction::OnPropsConsumed;
+
+bool BasePropsAction::IsInteractable(BaseLevelGrid* grid, int x, int y) {
+    return grid->IsValidPosition(x, y) && !grid->IsEmpty(x, y);
+}
+
+void BasePropsAction::ActionStart(BaseLevelGrid* grid, std::function<void()> onComplete, bool consumedProps) {
+    levelGrid = grid;
+    action = std::move(onComplete);
+    if (AIEventManager::OnUIAction.HasSubscribers()) AIEventManager::OnUIAction.Raise();
+    if (consumedProps) OnPropsConsumed.Raise(this);
+}
+
+void BasePropsAction::GemActionStart(BaseLevelGrid* grid, std::function<void()> onComplete) {
+    levelGrid = grid;
+    action = std::move(onComplete);
+    if (AIEventManager::OnUIAction.HasSubscribers()) AIEventManager::OnUIAction.Raise();
+}
+
+void BasePropsAction::ActionComplete() {
+    // Cleared before the call: the callback may already hand the prop its next use.
+    auto done = std::move(action);
+    action = nullptr;
+    levelGrid = nullptr;
+    if (done) done();
+}
+
+void BasePropsAction::ReportDestory(GemGridPosition* cell, int count) {
+    if (AIEventManager::Instance) AIEventManager::Instance->TriggerPropsDestoryComplete(cell, count);
+}
+
+void BasePropsAction::ThrowNotImplemented(const char* what) const {
+    throw std::logic_error(std::string(what) + " is not implemented: this prop has no gem form");
+}
+
+bool BaseGemPropsAction::HasMatchGemSO(const GemSO* kind) { return kind == gemSO; }
+
+Engine::Routine BaseGemPropsAction::ChangeGemSO(int x, int y, const GemSO* kind, float delayTime) {
+    levelGrid->ChangeGemSO(x, y, kind);
+    co_await Engine::WaitForSeconds{delayTime};
+}
+
+}  // namespace Corvane
