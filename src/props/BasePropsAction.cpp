@@ -39,6 +39,15 @@ void BasePropsAction::ReportDestory(GemGridPosition* cell, int count) {
     if (AIEventManager::Instance) AIEventManager::Instance->TriggerPropsDestoryComplete(cell, count);
 }
 
+Engine::GameObject* BasePropsAction::SpawnVisual(const Engine::Prefab& visualTemplate, GemGridPosition* cell, float lifetime) {
+    Engine::GameObject* visual = visualTemplate.Instantiate();
+    if (!visual) return nullptr;
+    const Engine::Vector3 at = cell->GetWorldPosition();
+    visual->transform.SetPosition({at.x, at.y, visual->transform.position().z});
+    Engine::Destroy(visual, lifetime);
+    return visual;
+}
+
 void BasePropsAction::ThrowNotImplemented(const char* what) const {
     throw std::logic_error(std::string(what) + " is not implemented: this prop has no gem form");
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/Prefab.h"
 #include "props/PropsSO.h"
 
 namespace Corvane {
@@ -46,6 +47,9 @@ protected:
     void GemActionStart(BaseLevelGrid* levelGrid, std::function<void()> action);
     // Tells the game managers how many cells the use cleared (10 points each).
     static void ReportDestory(GemGridPosition* cell, int count);
+    // An effect from `visualTemplate` at the cell's world position (keeping the template's z),
+    // destroyed `lifetime` seconds later whatever the use does meanwhile.
+    static Engine::GameObject* SpawnVisual(const Engine::Prefab& visualTemplate, GemGridPosition* cell, float lifetime);
     // For props without a gem form.
     [[noreturn]] void ThrowNotImplemented(const char* what) const;
 };

@@ -10,13 +10,7 @@ void GemBombPropsAction::OnEnable() {
 
 void GemBombPropsAction::OnDisable() { visualSub_.Reset(); }
 
-void GemBombPropsAction::ShowBombVisual(GemGridPosition* cell) {
-    Engine::GameObject* visual = BombVisualTemplate.Instantiate();
-    if (!visual) return;
-    Engine::Vector3 at = cell->GetWorldPosition();
-    visual->transform.SetPosition({at.x, at.y, visual->transform.position().z});
-    Engine::Destroy(visual, showBombVisualTime);
-}
+void GemBombPropsAction::ShowBombVisual(GemGridPosition* cell) { SpawnVisual(BombVisualTemplate, cell, showBombVisualTime); }
 
 void GemBombPropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
     ActionStart(grid, std::move(onComplete), true);

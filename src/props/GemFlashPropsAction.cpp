@@ -26,13 +26,7 @@ void GemFlashPropsAction::OnEnable() {
 
 void GemFlashPropsAction::OnDisable() { visualSub_.Reset(); }
 
-void GemFlashPropsAction::ShowFlashVisual(GemGridPosition* cell) {
-    Engine::GameObject* visual = flashVisualTemplate.Instantiate();
-    if (!visual) return;
-    Engine::Vector3 at = cell->GetWorldPosition();
-    visual->transform.SetPosition({at.x, at.y, visual->transform.position().z});
-    Engine::Destroy(visual, flashVisualAnimTime);
-}
+void GemFlashPropsAction::ShowFlashVisual(GemGridPosition* cell) { SpawnVisual(flashVisualTemplate, cell, flashVisualAnimTime); }
 
 bool GemFlashPropsAction::IsInteractable(BaseLevelGrid* grid, int x, int y) {
     return BasePropsAction::IsInteractable(grid, x, y) && !grid->GetGemSO(x, y)->isProps;

@@ -36,12 +36,7 @@ std::vector<GemGridPosition*> GemFrozenPropsAction::GetPropsAreaGridPositionList
 Engine::Routine GemFrozenPropsAction::Frozen(int x, int y, bool exchange) {
     GemGridPosition* cell = levelGrid->GetGemGridPosition(x, y);
     if (exchange) co_await ChangeGemSO(x, y, gemSO, changeDelayTime);
-    if (Engine::GameObject* visual = fronzenVisualTemplate.Instantiate()) {
-        Engine::Vector3 at = cell->GetWorldPosition();
-        visual->transform.SetPosition({at.x, at.y, visual->transform.position().z});
-        // Destroyed by time, so a stopped routine cannot leave it behind.
-        Engine::Destroy(visual, fronzenVisualTime);
-    }
+    SpawnVisual(fronzenVisualTemplate, cell, fronzenVisualTime);
     co_await Engine::WaitForSeconds{fronzenVisualTime};
     levelGrid->DestoryGemGridPosition(cell);
     ReportDestory(cell, 1);
