@@ -12,6 +12,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
+#include "shell/AutoResolutionCamera.h"
 
 namespace Corvane {
 
@@ -81,6 +82,7 @@ void BuildBlockPuzzleScene() {
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->orthographicSize = kOrthographicSize;
     camera->backgroundColor = Color::Hex(0x10142A);
+    cameraObject->AddComponent<AutoResolutionCamera>();
 
     // Board: frame behind, 8 × 8 cell sprites in front.
     auto* boardObject = GameObject::Create("Board");

@@ -19,6 +19,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/ServiceFacades.h"
 #include "services/UserInput.h"
+#include "shell/AutoResolutionCamera.h"
 #include "shell/GlimmerUI.h"
 #include "shell/PauseDialogUI.h"
 #include "shell/ScaleUp.h"
@@ -237,6 +238,7 @@ void BuildGlimmerGameScene() {
     backgroundSprite->sprite = ArtKit::Get("background");
     backgroundSprite->size = {camera->orthographicSize * 2, camera->orthographicSize * 2};
     backgroundSprite->sortingOrder = -10;
+    cameraObject->AddComponentWith<AutoResolutionCamera>([&](AutoResolutionCamera& fit) { fit.background = backgroundSprite; });
 
     auto* userInput = GameObject::Create("UserInput")->AddComponent<UserInput>();
     auto* props = GameObject::Create("PropsActionManager")->AddComponent<PropsActionManager>();
