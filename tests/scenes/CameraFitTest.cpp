@@ -7,6 +7,7 @@
 #include "platform/Camera.h"
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
 #include "scenes/Scenes.h"
 #include "support/PresentationFixture.h"
 
@@ -44,6 +45,14 @@ protected:
             ++checked;
         }
         EXPECT_GT(checked, 0) << when;
+        // The prop-button row stays tucked under the board's frame.
+        if (auto* row = world().Find("PropButtonRow")) {
+            auto* frame = world().Find("BoardFrame")->GetComponent<Engine::SpriteRenderer>();
+            const float frameBottom = camera->WorldToScreenPoint({0, frame->bounds().y, 0}).y;
+            const Engine::Rect box = row->GetComponent<Engine::RectTransform>()->ScreenRect();
+            EXPECT_LT(box.y + box.height, frameBottom) << when;
+            EXPECT_GT(box.y + box.height, frameBottom - 0.03f * static_cast<float>(Engine::Screen::height)) << when;
+        }
     }
 };
 
