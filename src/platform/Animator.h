@@ -12,6 +12,11 @@
 
 namespace Engine {
 
+class CanvasGroup;
+class RectTransform;
+class SpriteRenderer;
+class TextMesh;
+
 // A small procedural clip: curves over time for properties of the animated object.
 // Scale, rotation (degrees) and alpha are absolute; PositionX/Y are offsets from the position the
 // object had when its Animator started (anchoredPosition for UI elements, else localPosition).
@@ -95,18 +100,40 @@ public:
 private:
     struct State {
         AnimationClip clip;
+        const std::string* name = nullptr;  // the key of its entry in states_
     };
-    void Enter(const std::string& state);
+    // A transition with its names looked up once: every animator runs these each frame.
+    struct ResolvedTransition {
+        const State* from = nullptr;  // null: "Any"
+        const State* to = nullptr;    // null: no such state, never taken
+        bool* trigger = nullptr;
+        std::vector<std::pair<const bool*, bool>> bools;
+        bool exitTime = false;
+    };
+    // The components the clips write to, found again only when the object's components change.
+    struct Targets {
+        uint64_t version = ~uint64_t{0};
+        RectTransform* rect = nullptr;
+        SpriteRenderer* sprite = nullptr;
+        TextMesh* text = nullptr;
+        CanvasGroup* group = nullptr;
+    };
+    void Enter(const State& state);
     void Apply();
     void CaptureRest();
     bool TryTransition();
+    void Resolve();
+    const Targets& FindTargets();
 
-    std::map<std::string, State> states_;
-    std::vector<std::string> order_;
+    std::map<std::string, State> states_;  // map nodes stay put, so pointers into it are kept
     std::vector<Transition> transitions_;
+    std::vector<ResolvedTransition> resolved_;
+    bool resolvedStale_ = true;
     std::map<std::string, bool> bools_;
     std::map<std::string, bool> triggers_;
     std::string current_;
+    const State* state_ = nullptr;
+    Targets targets_;
     float time_ = 0;
     bool ended_ = false;
     bool restCaptured_ = false;

@@ -149,6 +149,8 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so a cached lookup knows when to look again.
+    uint64_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -157,6 +159,7 @@ private:
     void RefreshActive(bool parentActive);
 
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
