@@ -1,5 +1,6 @@
 #include "platform/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/SpriteRenderer.h"
@@ -35,6 +36,8 @@ void Animator::AddState(const std::string& name, AnimationClip clip) {
     auto [it, added] = states_.try_emplace(name);
     it->second.clip = std::move(clip);
     it->second.name = &it->first;
+    it->second.timeless = std::all_of(it->second.clip.tracks.begin(), it->second.clip.tracks.end(),
+                                      [](const AnimationClip::Track& t) { return t.curve.IsConstant(); });
     if (current_.empty()) current_ = name;
     if (current_ == name) state_ = &it->second;
     resolvedStale_ = true;
@@ -64,18 +67,6 @@ void Animator::Resolve() {
         resolved_.push_back(std::move(r));
     }
     resolvedStale_ = false;
-}
-
-const Animator::Targets& Animator::FindTargets() {
-    uint64_t version = gameObject()->componentsVersion();
-    if (targets_.version != version) {
-        targets_.version = version;
-        targets_.rect = GetComponent<RectTransform>();
-        targets_.sprite = GetComponent<SpriteRenderer>();
-        targets_.text = GetComponent<TextMesh>();
-        targets_.group = GetComponent<CanvasGroup>();
-    }
-    return targets_;
 }
 
 void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
@@ -112,7 +103,7 @@ void Animator::Enter(const State& state) {
 void Animator::CaptureRest() {
     if (restCaptured_) return;
     restCaptured_ = true;
-    if (auto* rt = FindTargets().rect)
+    if (auto* rt = GetComponent<RectTransform>())
         restPosition_ = rt->anchoredPosition;
     else
         restPosition_ = transform().localPosition.xy();
@@ -171,10 +162,11 @@ void Animator::Update() {
 void Animator::Apply() {
     if (!state_) return;
     const AnimationClip& clip = state_->clip;
-    float t = clip.loop && clip.length > 0 ? std::fmod(time_, clip.length) : std::min(time_, clip.length);
+    float t = state_->timeless                     ? 0
+              : clip.loop && clip.length > 0 ? std::fmod(time_, clip.length)
+                                              : std::min(time_, clip.length);
     Transform& tr = transform();
-    const Targets& targets = FindTargets();
-    RectTransform* rt = targets.rect;
+    auto* rt = GetComponent<RectTransform>();
     for (auto& track : clip.tracks) {
         float v = track.curve.Evaluate(t);
         using P = AnimationClip::Property;
@@ -192,10 +184,11 @@ void Animator::Apply() {
                 else tr.localPosition.y = restPosition_.y + v;
                 break;
             case P::Alpha:
-                if (targets.sprite) targets.sprite->color.a = v;
-                if (targets.text) targets.text->color.a = v;
+                if (auto* s = GetComponent<SpriteRenderer>()) s->color.a = v;
+                if (auto* m = GetComponent<TextMesh>()) m->color.a = v;
                 if (rt) {
-                    auto* group = targets.group ? targets.group : gameObject()->AddComponent<CanvasGroup>();
+                    auto* group = GetComponent<CanvasGroup>();
+                    if (!group) group = gameObject()->AddComponent<CanvasGroup>();
                     group->alpha = v;
                 }
                 break;

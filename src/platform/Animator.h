@@ -12,11 +12,6 @@
 
 namespace Engine {
 
-class CanvasGroup;
-class RectTransform;
-class SpriteRenderer;
-class TextMesh;
-
 // A small procedural clip: curves over time for properties of the animated object.
 // Scale, rotation (degrees) and alpha are absolute; PositionX/Y are offsets from the position the
 // object had when its Animator started (anchoredPosition for UI elements, else localPosition).
@@ -101,6 +96,7 @@ private:
     struct State {
         AnimationClip clip;
         const std::string* name = nullptr;  // the key of its entry in states_
+        bool timeless = false;              // every track holds one value: no need to know the time
     };
     // A transition with its names looked up once: every animator runs these each frame.
     struct ResolvedTransition {
@@ -110,20 +106,11 @@ private:
         std::vector<std::pair<const bool*, bool>> bools;
         bool exitTime = false;
     };
-    // The components the clips write to, found again only when the object's components change.
-    struct Targets {
-        uint64_t version = ~uint64_t{0};
-        RectTransform* rect = nullptr;
-        SpriteRenderer* sprite = nullptr;
-        TextMesh* text = nullptr;
-        CanvasGroup* group = nullptr;
-    };
     void Enter(const State& state);
     void Apply();
     void CaptureRest();
     bool TryTransition();
     void Resolve();
-    const Targets& FindTargets();
 
     std::map<std::string, State> states_;  // map nodes stay put, so pointers into it are kept
     std::vector<Transition> transitions_;
@@ -133,7 +120,6 @@ private:
     std::map<std::string, bool> triggers_;
     std::string current_;
     const State* state_ = nullptr;
-    Targets targets_;
     float time_ = 0;
     bool ended_ = false;
     bool restCaptured_ = false;

@@ -218,9 +218,10 @@ GameObject* RaycastTree(GameObject* o, Vector2 canvasPoint, const UIFrame& frame
         if (GameObject* hit = RaycastTree(child, canvasPoint, frame.Child(*child))) return hit;
     }
     if (auto* modal = o->GetComponent<UI::ModalPanel>(); modal && modal->isActiveAndEnabled()) return o;
+    if (!frame.CanvasRect().Contains(canvasPoint)) return nullptr;
     for (auto& c : o->components()) {
         auto* g = dynamic_cast<UI::Graphic*>(c.get());
-        if (g && g->raycastTarget && g->isActiveAndEnabled() && frame.CanvasRect().Contains(canvasPoint)) return o;
+        if (g && g->raycastTarget && g->isActiveAndEnabled()) return o;
     }
     return nullptr;
 }

@@ -15,7 +15,7 @@ constexpr double kTimeSlack = 1e-5;
 
 }  // namespace
 
-size_t World::NextTypeSlot() {
+size_t NextTypeSlot() {
     static std::atomic<size_t> next{0};
     return next++;
 }
@@ -319,7 +319,7 @@ void World::FlushDestroys() {
         std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) { return inSubtree(d.object); });
         for (Component* c : components) {
             GameObject* owner = c->gameObject_;
-            ++owner->componentsVersion_;
+            owner->lookups_.clear();
             std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         for (GameObject* root : objects) {

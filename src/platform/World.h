@@ -101,12 +101,6 @@ private:
         void* (*cast)(Component*);  // null when the component is not of the type
         std::vector<TypeEntry> entries;  // creation order
     };
-    static size_t NextTypeSlot();
-    template <class T>
-    static size_t TypeSlot() {
-        static const size_t slot = NextTypeSlot();
-        return slot;
-    }
     template <class T>
     const std::vector<TypeEntry>& ListOf() const {
         size_t slot = TypeSlot<T>();
