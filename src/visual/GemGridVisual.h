@@ -66,6 +66,8 @@ public:
 
 private:
     void SpawnExplotion();
+    // The gem's cell centre, read through the kept grid: locking the gem's weak reference every frame costs more.
+    Engine::Vector3 GemPosition() const;
 
     Engine::Subscription destoryAnimSubscription_;
     // The gem's grid, kept alive while this visual may still read the gem's position.
