@@ -21,7 +21,6 @@ class LocalAdNetworkTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        Engine::Network::SetReachable(true);
         Corvane::TimeUtils::fakeNowMilliseconds = 1'700'000'000'000;
     }
 

@@ -21,7 +21,6 @@ class SampleAdOverlayTest : public Testing::PresentationFixture {
 protected:
     void SetUp() override {
         PresentationFixture::SetUp();
-        Network::SetReachable(true);
         Corvane::TimeUtils::fakeNowMilliseconds = 1'700'000'000'000;
         network = AdsSdk::Install<LocalAdNetwork>(LocalAdMode::Local);
         GameObject::Create("Ads")->AddComponent<AdsController>();

@@ -23,8 +23,6 @@ class ActionButtonTest : public Testing::PropsFixture {
 protected:
     void SetUp() override {
         PropsFixture::SetUp();
-        AdsController::ResetForTests();
-        Engine::Network::SetReachable(true);
         TimeUtils::fakeNowMilliseconds = kStartMs;
         ads = Engine::AdsSdk::Install<Testing::FakeAdsSdk>();
         ads->rewardedAvailable = true;
@@ -42,14 +40,6 @@ protected:
         hammerButton = MakeButton(&hammerSO);
         bombButton = MakeButton(&bombSO);
         Step();
-    }
-    void TearDown() override {
-        PropsFixture::TearDown();
-        AdsController::ResetForTests();
-        Engine::AdsSdk::SetCurrent(nullptr);
-        Engine::AnalyticsSdk::SetCurrent(nullptr);
-        Corvane::Analytic::ResetForTests();
-        TimeUtils::fakeNowMilliseconds = 0;
     }
 
     ActionButtonSingleUI* MakeButton(const Corvane::PropsSO* kind) {

@@ -81,7 +81,6 @@ class ChangePropsTest : public PropsActionsTest {
 protected:
     void SetUp() override {
         PropsActionsTest::SetUp();
-        Engine::Screen::Reset();
         auto* cameraObject = Engine::GameObject::Create("Main Camera");
         cameraObject->transform.localPosition = {0, -10, -10};
         cameraObject->AddComponent<Engine::Camera>()->orthographicSize = 40;

@@ -39,12 +39,9 @@ protected:
         auto recording = std::make_unique<Engine::RecordingAudio>();
         audio = recording.get();
         Engine::Audio::Set(std::move(recording));
-        Corvane::AdsController::ResetForTests();
         Corvane::TimeUtils::fakeNowMilliseconds = 1'700'000'000'000;
-        Engine::Network::SetReachable(true);
         ads = Engine::AdsSdk::Install<Testing::FakeAdsSdk>();
         ads->rewardedAvailable = true;
-        Corvane::Analytic::ResetForTests();
         analytics = Engine::AnalyticsSdk::Install<Testing::FakeAnalyticsSdk>();
         Corvane::Analytic::analyticsEnabled = true;
     }
@@ -59,12 +56,6 @@ protected:
     }
     void TearDown() override {
         PresentationFixture::TearDown();
-        Engine::Audio::ResetForTests();
-        Corvane::AdsController::ResetForTests();
-        Engine::AdsSdk::SetCurrent(nullptr);
-        Corvane::Analytic::ResetForTests();
-        Engine::AnalyticsSdk::SetCurrent(nullptr);
-        Corvane::TimeUtils::fakeNowMilliseconds = 0;
         Corvane::GemGridVisual::frozen = false;
     }
     ActionButtonSingleUI* Button(const std::string& propsName) {

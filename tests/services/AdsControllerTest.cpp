@@ -35,7 +35,6 @@ class AdsControllerTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        Engine::Network::SetReachable(true);
         TimeUtils::fakeNowMilliseconds = kStartMs;
         sdk = Engine::AdsSdk::Install<Testing::FakeAdsSdk>();
     }
