@@ -137,6 +137,7 @@ struct Renderer::Impl {
         int64_t lastUsed = 0;
     };
     std::unordered_map<std::string, TextLayout> layouts;
+    std::string layoutKey;
     // The cached layout of a label; sizes are in unscaled pixels.
     TextLayout* LayoutText(const std::string& text, bool rich, int px, bool bold, float maxWidth, float maxHeight,
                            bool wrap, float lineSpacing, int minPx);

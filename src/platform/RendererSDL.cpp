@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -223,11 +224,26 @@ void Renderer::Impl::EvictTexts() {
 Renderer::Impl::TextLayout* Renderer::Impl::LayoutText(const std::string& text, bool rich, int px, bool bold,
                                                               float maxWidth, float maxHeight, bool wrap,
                                                               float lineSpacing, int minPx) {
-    std::string key;
-    key.reserve(text.size() + 48);
-    key += std::to_string(px) + (bold ? "b" : "r") + (rich ? "t" : "p") + (wrap ? "w" : "n") +
-           std::to_string(std::lround(maxWidth * 4)) + ":" + std::to_string(std::lround(lineSpacing * 100)) + ":" +
-           std::to_string(minPx) + ":" + (minPx > 0 ? std::to_string(std::lround(maxHeight * 4)) : "") + "|" + text;
+    // Built in a kept string: looking a label up every frame allocates nothing.
+    std::string& key = layoutKey;
+    key.clear();
+    auto number = [&key](long v) {
+        char digits[24];
+        key.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    };
+    number(px);
+    key += bold ? 'b' : 'r';
+    key += rich ? 't' : 'p';
+    key += wrap ? 'w' : 'n';
+    number(std::lround(maxWidth * 4));
+    key += ':';
+    number(std::lround(lineSpacing * 100));
+    key += ':';
+    number(minPx);
+    key += ':';
+    if (minPx > 0) number(std::lround(maxHeight * 4));
+    key += '|';
+    key += text;
     auto found = layouts.find(key);
     if (found != layouts.end()) {
         found->second.lastUsed = frame;
