@@ -451,7 +451,8 @@ void Renderer::Impl::DrawWorld(Color clear) {
         calls.push_back(call);
     }
     size_t stable = 0;
-    if (makeCopies && clear == lastClear && width == lastWidth && height == lastHeight)
+    // Only the off-screen target's pixels are at hand; a window's are the driver's.
+    if (makeCopies && surface && clear == lastClear && width == lastWidth && height == lastHeight)
         while (stable < calls.size() && stable < lastCalls.size() && calls[stable].SameAs(lastCalls[stable])) ++stable;
     size_t start = 0;
     if (backdropCalls > 0 && backdropCalls <= stable) {
