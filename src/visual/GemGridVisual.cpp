@@ -71,6 +71,10 @@ void GemGridVisual::SpawnExplotion() {
         burst->SetColor(gemGrid->GetGem()->explotionColor);
 }
 
+void GemGridVisual::Wobble() {
+    if (animator && !destorying_ && animator->IsInState("idle")) animator->SetTrigger("wobble");
+}
+
 void GemGridVisual::Update() {
     if (!gemGrid) {
         Engine::Log::Error(gameObject()->name + " not set up gem grid");

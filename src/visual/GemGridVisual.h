@@ -46,6 +46,9 @@ public:
     void SetGem(const GemSO* gemSO);
     // Plays the removal and destroys the object destoryTimeMax later; with animation also bursts.
     void SetDestorying(bool animation);
+    // A short shake, for a tap on a gem that cannot be popped; only from rest (not while removed
+    // or pulsing in the overflow band).
+    void Wobble();
     // Entrance effect of inserted gems; none for now.
     void ApplyInsertAnimation() {}
     const VisualAnimSO* GetVisualAnimSO() const;
