@@ -14,6 +14,7 @@ struct AppOptions {
     std::optional<int64_t> frames;
     int windowWidth = 375;
     int windowHeight = 812;
+    bool windowGiven = false;   // --window was given: it wins over the remembered window size
     std::string screenshot;     // PNG of the last frame
     std::string inputScript;    // scripted pointer and app events
     std::string stateFile;      // JSON dump of the game state at the end

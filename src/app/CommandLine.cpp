@@ -40,6 +40,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         }
         o.windowWidth = std::stoi(m[1]);
         o.windowHeight = std::stoi(m[2]);
+        o.windowGiven = true;
     }
     if (o.headless && !o.frames) {
         std::cerr << "--headless needs --frames N (a headless run must know when to stop)\n";
