@@ -99,6 +99,9 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_AC_BACK: return KeyCode::Back;
         case SDLK_F11: return KeyCode::F11;
+        case SDLK_F3: return KeyCode::F3;
+        case SDLK_F4: return KeyCode::F4;
+        case SDLK_g: return KeyCode::G;
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_RETURN: return KeyCode::Return;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
