@@ -3,9 +3,15 @@
 #include "board/BaseLevelGrid.h"
 #include "classic/AIEventManager.h"
 #include "classic/GlimmerManager.h"
+#include "platform/Log.h"
 #include "props/PalleteSelectionUI.h"
 
 namespace Corvane {
+
+void ChangePropsAction::Awake() {
+    if (!palleteSelectionUI || !palleteGemSO)
+        Engine::Log::Error("ChangePropsAction on '" + gameObject()->name + "': palleteSelectionUI and palleteGemSO must be set");
+}
 
 void ChangePropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
     ActionStart(grid, std::move(onComplete), true);
@@ -36,6 +42,12 @@ void ChangePropsAction::Cancel() {
     if (!levelGrid) return;
     levelGrid->ChangeGemSO(touchX_, touchY_, previousGemSO_);
     ActionComplete();
+}
+
+void ChangePropsAction::AbortUse() {
+    if (IsIdle()) return;
+    BasePropsAction::AbortUse();
+    if (palleteSelectionUI) palleteSelectionUI->Hide();
 }
 
 void ChangePropsAction::GemInteract(BaseLevelGrid*, int, int, std::function<void()>) {
