@@ -1,7 +1,7 @@
 #include "shell/DevAids.h"
 
 #include "board/BaseLevelGrid.h"
-#include "board/GemSO.h"
+#include "content/GemSO.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
