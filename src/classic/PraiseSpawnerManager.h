@@ -55,6 +55,8 @@ public:
 
     UITemplate praiseUITemplate;
     UITemplate scoreTextTemplate;
+    // The end-of-level bonus text ("+115" over "Bonus 23 × 5"); none: the score text's template.
+    UITemplate bounusTextTemplate;
     std::vector<const PriaseSO*> priaseSOArray;  // rising count; must not be empty
     Engine::GameObject* glimmerAIObject = nullptr;
     Engine::RectTransform* scoreTextUIRect = nullptr;
@@ -62,6 +64,9 @@ public:
     int priaseCountMin = 5;
 
     void ShowScoreText(int score, Engine::Vector3 worldPosition, float delayTimeMax);
+    // The bonus of `bounusCount` gems, labelled, at the height of `worldPosition` and kept on screen.
+    void ShowBounusText(int bounusCount, Engine::Vector3 worldPosition);
+    static std::string BounusText(int bounusCount);
     bool CanPaise(int count) const { return count >= priaseCountMin; }
     const PriaseSO* GetPriaseSOByCount(int count) const { return GetPriaseSOByCount(priaseSOArray, count); }
     // The last tier whose count is below `count` (the first tier at least); nullptr, with an

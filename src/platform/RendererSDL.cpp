@@ -608,7 +608,7 @@ void Renderer::Impl::DrawWorld() {
             const Sprite* sp = s->sprite.get();
             bool border = sp && (sp->border[0] > 0 || sp->border[1] > 0 || sp->border[2] > 0 || sp->border[3] > 0);
             if (s->sliced && border)
-                DrawSliced(*sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::abs(scale.x) / k);
+                DrawSliced(*sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::abs(scale.x) * s->borderScale / k);
             else
                 DrawSprite(sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, -s->transform().rotation(),
                            static_cast<SDL_RendererFlip>(flip));

@@ -178,4 +178,27 @@ void LevelupUI::Update() {
 
 void LevelupUI::OnDestroy() { levelUpSub_.Reset(); }
 
+void StageClearUI::Show() { gameObject()->SetActive(true); }
+void StageClearUI::Hide() { gameObject()->SetActive(false); }
+
+void StageClearUI::Awake() {
+    Hide();
+    missionSub_ = GlimmerManager::OnMissionComplete.Subscribe([this] {
+        Show();
+        showTimer = showTimeMax;
+    });
+    if (auto* manager = Engine::World::Instance().FindObjectOfType<GlimmerManager>(true))
+        gameStartSub_ = manager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs&) { Hide(); });
+}
+
+void StageClearUI::Update() {
+    showTimer -= Engine::Time::deltaTime;
+    if (showTimer < 0) Hide();
+}
+
+void StageClearUI::OnDestroy() {
+    missionSub_.Reset();
+    gameStartSub_.Reset();
+}
+
 }  // namespace Corvane

@@ -92,4 +92,22 @@ private:
     Engine::Subscription levelUpSub_;
 };
 
+// The stage-clear moment: a banner of its own when the running score first reaches the level's
+// target, shown showTimeMax seconds (the HUD keeps its small stage-clear mark); a new level or
+// game start takes it away.
+class StageClearUI : public Engine::Component {
+public:
+    float showTimeMax = 1.6f;
+    float showTimer = 0;
+    void Show();
+    void Hide();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Subscription missionSub_, gameStartSub_;
+};
+
 }  // namespace Corvane

@@ -231,8 +231,10 @@ TEST_F(GlimmerGameSceneTest, FloatingScoresAndPraise) {
 
     std::vector<Corvane::GemGridPosition*> left = {cell};
     ai->OnBounusStart.Raise(ai, {&left, 9, 0.1f});
-    EXPECT_EQ(texts(), (std::vector<std::string>{"+45"}));
-    StepSeconds(0.6f);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"+45\nBonus 9 \u00D7 5"}));  // the bonus says what it is
+    StepSeconds(1.2f);
+    EXPECT_EQ(texts().size(), 1u) << "kept long enough to be read";
+    StepSeconds(0.5f);
     std::vector<Corvane::GemGridPosition*> none;
     ai->OnBounusStart.Raise(ai, {&none, 0, 0.1f});
     EXPECT_TRUE(texts().empty());
@@ -381,6 +383,44 @@ TEST_F(GlimmerGameSceneTest, GoingToTheBackgroundPausesTheGameAndHoldsTheMusic) 
     EXPECT_TRUE(pause->IsShown()) << "the player resumes when ready";
     world().SendApplicationPause(true);  // already paused: nothing more
     EXPECT_EQ(pauses, (std::vector<bool>{true}));
+}
+
+TEST_F(GlimmerGameSceneTest, HudNumbersFitTheirBoxesAndTheBoxesNeverOverlap) {
+    const char* boxes[] = {"PauseButton", "StageText", "BestText", "ScoreText", "StageClearImage", "TargetText"};
+    auto* hud = world().FindObjectOfType<Corvane::GlimmerUI>();
+    std::vector<Engine::Rect> rects;
+    for (const char* name : boxes) {
+        auto* o = std::string(name) == "StageClearImage" ? hud->stageClearImage : world().Find(name);  // hidden until reached
+        ASSERT_NE(o, nullptr) << name;
+        rects.push_back(o->GetComponent<Engine::RectTransform>()->ScreenRect());
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const Engine::Rect &a = rects[i], &b = rects[j];
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << boxes[i] << " overlaps " << boxes[j];
+        }
+    for (Engine::UI::Text* label : {hud->scoreText, hud->targetScoreText, hud->targetStageText, hud->bestScoreText})
+        EXPECT_TRUE(label->bestFit) << label->gameObject()->name << " must shrink a long number to its box";
+}
+
+TEST_F(GlimmerGameSceneTest, ReachingTheTargetHasABannerOfItsOwn) {
+    StepSeconds(3.2f);
+    EXPECT_FALSE(Shown("StageClearBanner"));
+    manager->UpdateScore(1200);
+    EXPECT_TRUE(Shown("StageClearBanner"));
+    EXPECT_TRUE(Shown("StageClearImage"));
+    StepSeconds(1.2f);
+    EXPECT_TRUE(Shown("StageClearBanner"));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown("StageClearBanner"));
+    EXPECT_TRUE(Shown("StageClearImage")) << "the HUD keeps its mark";
+
+    manager->NewGame();
+    manager->UpdateScore(1500);
+    ASSERT_TRUE(Shown("StageClearBanner"));
+    manager->StartGame(false);
+    EXPECT_FALSE(Shown("StageClearBanner")) << "a new level takes it away";
 }
 
 }  // namespace
