@@ -160,40 +160,31 @@ void MissonTargetUI::OnDestroy() {
     endSub_.Reset();
 }
 
-void LevelupUI::Show() { gameObject()->SetActive(true); }
-void LevelupUI::Hide() { gameObject()->SetActive(false); }
+void TimedBanner::Show() { gameObject()->SetActive(true); }
+void TimedBanner::Hide() { gameObject()->SetActive(false); }
+
+void TimedBanner::ShowForTime() {
+    Show();
+    showTimer = showTimeMax;
+}
+
+void TimedBanner::Update() {
+    showTimer -= Engine::Time::deltaTime;
+    if (showTimer < 0) Hide();
+}
 
 void LevelupUI::Awake() {
     Hide();
-    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const auto&) {
-        Show();
-        showTimer = showTimeMax;
-    });
-}
-
-void LevelupUI::Update() {
-    showTimer -= Engine::Time::deltaTime;
-    if (showTimer < 0) Hide();
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const auto&) { ShowForTime(); });
 }
 
 void LevelupUI::OnDestroy() { levelUpSub_.Reset(); }
 
-void StageClearUI::Show() { gameObject()->SetActive(true); }
-void StageClearUI::Hide() { gameObject()->SetActive(false); }
-
 void StageClearUI::Awake() {
     Hide();
-    missionSub_ = GlimmerManager::OnMissionComplete.Subscribe([this] {
-        Show();
-        showTimer = showTimeMax;
-    });
+    missionSub_ = GlimmerManager::OnMissionComplete.Subscribe([this] { ShowForTime(); });
     if (auto* manager = Engine::World::Instance().FindObjectOfType<GlimmerManager>(true))
         gameStartSub_ = manager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs&) { Hide(); });
-}
-
-void StageClearUI::Update() {
-    showTimer -= Engine::Time::deltaTime;
-    if (showTimer < 0) Hide();
 }
 
 void StageClearUI::OnDestroy() {

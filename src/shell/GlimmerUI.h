@@ -76,16 +76,23 @@ private:
     Engine::Subscription startSub_, endSub_;
 };
 
-// The short banner shown when the next level begins.
-class LevelupUI : public Engine::Component {
+// A banner that shows for showTimeMax seconds, then hides itself.
+class TimedBanner : public Engine::Component {
 public:
     float showTimeMax = 1;
     float showTimer = 0;
     void Show();
     void Hide();
+    // Shows the banner and starts its time.
+    void ShowForTime();
 
-    void Awake() override;
     void Update() override;
+};
+
+// The short banner shown when the next level begins.
+class LevelupUI : public TimedBanner {
+public:
+    void Awake() override;
     void OnDestroy() override;
 
 private:
@@ -93,17 +100,11 @@ private:
 };
 
 // The stage-clear moment: a banner of its own when the running score first reaches the level's
-// target, shown showTimeMax seconds (the HUD keeps its small stage-clear mark); a new level or
-// game start takes it away.
-class StageClearUI : public Engine::Component {
+// target (the HUD keeps its small stage-clear mark); a new level or game start takes it away.
+class StageClearUI : public TimedBanner {
 public:
-    float showTimeMax = 1.6f;
-    float showTimer = 0;
-    void Show();
-    void Hide();
-
+    StageClearUI() { showTimeMax = 1.6f; }
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
