@@ -4,6 +4,7 @@
 
 #include "classic/AIEventManager.h"
 #include "props/PropsActionManager.h"
+#include "visual/GlimmerVisual.h"
 
 namespace Corvane {
 
@@ -28,6 +29,8 @@ const char* GlimmerActionAI::StateName(State s) {
 void GlimmerActionAI::StartGameMission(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc create) {
     StopAllRoutines();
     levelGrid->CreateLevelGrid(width, height, std::move(create));
+    // The board left behind (a new game, a retry) goes at once rather than fade under the banner.
+    if (levelGrid->glimmerVisual) levelGrid->glimmerVisual->Clear();
     state = State::Busy;
     isBusy = true;
     StartRoutine(ShowStageInfoRoutine());

@@ -423,4 +423,30 @@ TEST_F(GlimmerGameSceneTest, ReachingTheTargetHasABannerOfItsOwn) {
     EXPECT_FALSE(Shown("StageClearBanner")) << "a new level takes it away";
 }
 
+TEST_F(GlimmerGameSceneTest, ANewGameStartsOnAClearBoardWithoutTheOldLevelsLeftovers) {
+    StepSeconds(3.2f);  // the banner is gone, the target blinks until 5 s, the board is shown
+    auto* grid = ai->GetGlimmerLevelGrid();
+    auto* cell = grid->GetGemGridPosition(2, 3);
+    hub->TriggerMatchingStart(cell, 9, 0.1f);
+    hub->TriggerMatchingComplete(cell, 9);
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::PraiseUI>().empty());
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::ScoreText>().empty());
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::GemGridVisual>().empty());
+    auto* hud = world().FindObjectOfType<Corvane::GlimmerUI>();
+    auto* target = hud->targetScoreText->gameObject();
+    StepSeconds(0.3f);
+    ASSERT_FALSE(target->activeSelf()) << "mid-blink";
+
+    manager->NewGame();
+    Step();
+    EXPECT_TRUE(Shown("MissionBanner"));
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::PraiseUI>().empty());
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::ScoreText>().empty());
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::GemGridVisual>().empty()) << "the old board is gone";
+    for (int i = 0; i < 100; ++i) {  // through the stage banner: the old blink does not go on
+        Step();
+        ASSERT_TRUE(target->activeSelf()) << "frame " << i;
+    }
+}
+
 }  // namespace
