@@ -130,12 +130,31 @@ TEST_F(GlimmerGameSceneTest, PausedBoardIgnoresTapsAndNewGameStartsOverAtLevelOn
     StepSeconds(0.3f);
     ClickObject("PausePanel");  // over the board, but the dialog takes it
     EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
-    ClickObject("PauseNewGameButton");  // no ad facade needed: the ads fall back to success
+    ClickObject("PauseNewGameButton");
+    // New Game asks first; keeping on leaves the run and the pause as they were.
+    ASSERT_TRUE(Shown("PauseConfirm"));
+    EXPECT_EQ(pause->confirmText->text, "Abandon stage 3?");
+    EXPECT_TRUE(Clicks().empty());
+    StepSeconds(0.3f);
+    ClickObject("PauseCancelButton");
+    EXPECT_FALSE(Shown("PauseConfirm"));
+    EXPECT_TRUE(pause->IsShown());
+    EXPECT_EQ(manager->GetLevel(), 3);
+    ClickObject("PauseNewGameButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseConfirmButton");  // no ad facade needed: the ads fall back to success
     Step();
     EXPECT_FALSE(pause->IsShown());
     EXPECT_EQ(manager->GetLevel(), 1);
     EXPECT_EQ(manager->GetScore(), 0);
+    ASSERT_FALSE(Clicks().empty());
     EXPECT_EQ(Clicks().back(), "settings.newgame");
+
+    // The next pause opens without the question.
+    StepSeconds(3.2f);
+    ClickObject("PauseButton");
+    EXPECT_TRUE(pause->IsShown());
+    EXPECT_FALSE(Shown("PauseConfirm"));
 }
 
 TEST_F(GlimmerGameSceneTest, GameOverCountsTheScoreUpWithBeepsAndShowsTheRightTitle) {
