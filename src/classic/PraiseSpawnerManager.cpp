@@ -4,6 +4,7 @@
 
 #include "board/GemGrid.h"
 #include "classic/AIEventManager.h"
+#include "classic/BaseGameManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "platform/Camera.h"
@@ -11,6 +12,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/World.h"
 
 namespace Corvane {
 
@@ -48,7 +50,15 @@ void PraiseUI::Update() {
     if (spriteRenderer && fadeTime > 0) spriteRenderer->color.a = opacity_ * std::min(1.f, destoryTimer / fadeTime);
 }
 
+void PraiseSpawnerManager::ClearShown() {
+    auto& world = Engine::World::Instance();
+    for (auto* praise : world.FindObjectsOfType<PraiseUI>()) Engine::Destroy(praise->gameObject());
+    for (auto* text : world.FindObjectsOfType<ScoreText>()) Engine::Destroy(text->gameObject());
+}
+
 void PraiseSpawnerManager::Awake() {
+    if (auto* manager = Engine::World::Instance().FindObjectOfType<BaseGameManager>(true))
+        gameStartSub_ = manager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs&) { ClearShown(); });
     if (glimmerAIObject)
         if (auto* ai = glimmerAIObject->GetComponent<GlimmerActionAI>())
             bounusSub_ = ai->OnBounusStart.Subscribe([this](GlimmerActionAI*, const GlimmerActionAI::OnBounusEventArgs& e) {

@@ -75,10 +75,13 @@ public:
     void ShowPraise(const PriaseSO* tier);
     Engine::Vector3 GetScoreTargetTextPosition() const;
 
+    // Takes away the praise and floating scores still on screen (a new level starts).
+    void ClearShown();
+
     void Awake() override;
 
 private:
-    Engine::Subscription bounusSub_, matchingStartSub_, matchingCompleteSub_;
+    Engine::Subscription bounusSub_, matchingStartSub_, matchingCompleteSub_, gameStartSub_;
 };
 
 }  // namespace Corvane

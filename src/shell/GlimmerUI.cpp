@@ -34,7 +34,7 @@ void GlimmerUI::OnEnable() {
     missionSub_ = GlimmerManager::OnMissionComplete.Subscribe([this] { ShowStageClearImage(); });
     missionEndSub_ = GlimmerManager::OnShowGameMissionEnd.Subscribe([this](const auto&) {
         if (pauseDialogUI) pauseDialogUI->isActive = true;
-        StartRoutine(BlinkTaregetScore());
+        blink_ = StartRoutine(BlinkTaregetScore());
     });
     if (glimmerManager)
         gameStartSub_ = glimmerManager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs& e) {
@@ -43,6 +43,9 @@ void GlimmerUI::OnEnable() {
                 pauseDialogUI->Hide();
             }
             HideStageClearImage();
+            // A blink of the level left behind must not run on under the new stage banner.
+            StopRoutine(blink_);
+            if (targetScoreText) targetScoreText->gameObject()->SetActive(true);
             targetScore = e.score;
             if (targetStageText) targetStageText->text = "STAGE " + std::to_string(e.level);
             if (targetScoreText) targetScoreText->text = TargetText(e.targetScore);

@@ -50,6 +50,7 @@ private:
     Engine::Routine ShakePauseButton(Engine::RectTransform* rect);
     Engine::Subscription scoreSub_, missionSub_, missionEndSub_, gameStartSub_;
     Engine::RoutineHandle shake_;
+    Engine::RoutineHandle blink_;
     Engine::Vector2 shakeRest_;
     bool shaking_ = false;
 };

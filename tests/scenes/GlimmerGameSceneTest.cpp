@@ -130,12 +130,31 @@ TEST_F(GlimmerGameSceneTest, PausedBoardIgnoresTapsAndNewGameStartsOverAtLevelOn
     StepSeconds(0.3f);
     ClickObject("PausePanel");  // over the board, but the dialog takes it
     EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
-    ClickObject("PauseNewGameButton");  // no ad facade needed: the ads fall back to success
+    ClickObject("PauseNewGameButton");
+    // New Game asks first; keeping on leaves the run and the pause as they were.
+    ASSERT_TRUE(Shown("PauseConfirm"));
+    EXPECT_EQ(pause->confirmText->text, "Abandon stage 3?");
+    EXPECT_TRUE(Clicks().empty());
+    StepSeconds(0.3f);
+    ClickObject("PauseCancelButton");
+    EXPECT_FALSE(Shown("PauseConfirm"));
+    EXPECT_TRUE(pause->IsShown());
+    EXPECT_EQ(manager->GetLevel(), 3);
+    ClickObject("PauseNewGameButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseConfirmButton");  // no ad facade needed: the ads fall back to success
     Step();
     EXPECT_FALSE(pause->IsShown());
     EXPECT_EQ(manager->GetLevel(), 1);
     EXPECT_EQ(manager->GetScore(), 0);
+    ASSERT_FALSE(Clicks().empty());
     EXPECT_EQ(Clicks().back(), "settings.newgame");
+
+    // The next pause opens without the question.
+    StepSeconds(3.2f);
+    ClickObject("PauseButton");
+    EXPECT_TRUE(pause->IsShown());
+    EXPECT_FALSE(Shown("PauseConfirm"));
 }
 
 TEST_F(GlimmerGameSceneTest, GameOverCountsTheScoreUpWithBeepsAndShowsTheRightTitle) {
@@ -421,6 +440,32 @@ TEST_F(GlimmerGameSceneTest, ReachingTheTargetHasABannerOfItsOwn) {
     ASSERT_TRUE(Shown("StageClearBanner"));
     manager->StartGame(false);
     EXPECT_FALSE(Shown("StageClearBanner")) << "a new level takes it away";
+}
+
+TEST_F(GlimmerGameSceneTest, ANewGameStartsOnAClearBoardWithoutTheOldLevelsLeftovers) {
+    StepSeconds(3.2f);  // the banner is gone, the target blinks until 5 s, the board is shown
+    auto* grid = ai->GetGlimmerLevelGrid();
+    auto* cell = grid->GetGemGridPosition(2, 3);
+    hub->TriggerMatchingStart(cell, 9, 0.1f);
+    hub->TriggerMatchingComplete(cell, 9);
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::PraiseUI>().empty());
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::ScoreText>().empty());
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::GemGridVisual>().empty());
+    auto* hud = world().FindObjectOfType<Corvane::GlimmerUI>();
+    auto* target = hud->targetScoreText->gameObject();
+    StepSeconds(0.3f);
+    ASSERT_FALSE(target->activeSelf()) << "mid-blink";
+
+    manager->NewGame();
+    Step();
+    EXPECT_TRUE(Shown("MissionBanner"));
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::PraiseUI>().empty());
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::ScoreText>().empty());
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::GemGridVisual>().empty()) << "the old board is gone";
+    for (int i = 0; i < 100; ++i) {  // through the stage banner: the old blink does not go on
+        Step();
+        ASSERT_TRUE(target->activeSelf()) << "frame " << i;
+    }
 }
 
 }  // namespace
