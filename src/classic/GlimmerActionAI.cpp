@@ -4,6 +4,7 @@
 
 #include "classic/AIEventManager.h"
 #include "props/PropsActionManager.h"
+#include "visual/GlimmerVisual.h"
 
 namespace Corvane {
 
@@ -30,6 +31,8 @@ void GlimmerActionAI::StartGameMission(int width, int height, BaseLevelGrid::Cre
     // A prop still at work would go on with cells of the board about to be replaced.
     if (propsActionManager) propsActionManager->AbortUses();
     levelGrid->CreateLevelGrid(width, height, std::move(create));
+    // The board left behind (a new game, a retry) goes at once rather than fade under the banner.
+    if (levelGrid->glimmerVisual) levelGrid->glimmerVisual->Clear();
     state = State::Busy;
     isBusy = true;
     StartRoutine(ShowStageInfoRoutine());

@@ -4,6 +4,7 @@
 
 #include "board/GemGrid.h"
 #include "classic/AIEventManager.h"
+#include "classic/BaseGameManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "platform/Camera.h"
@@ -11,6 +12,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/World.h"
 
 namespace Corvane {
 
@@ -48,13 +50,20 @@ void PraiseUI::Update() {
     if (spriteRenderer && fadeTime > 0) spriteRenderer->color.a = opacity_ * std::min(1.f, destoryTimer / fadeTime);
 }
 
+void PraiseSpawnerManager::ClearShown() {
+    auto& world = Engine::World::Instance();
+    for (auto* praise : world.FindObjectsOfType<PraiseUI>()) Engine::Destroy(praise->gameObject());
+    for (auto* text : world.FindObjectsOfType<ScoreText>()) Engine::Destroy(text->gameObject());
+}
+
 void PraiseSpawnerManager::Awake() {
+    if (auto* manager = Engine::World::Instance().FindObjectOfType<BaseGameManager>(true))
+        gameStartSub_ = manager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs&) { ClearShown(); });
     if (glimmerAIObject)
         if (auto* ai = glimmerAIObject->GetComponent<GlimmerActionAI>())
             bounusSub_ = ai->OnBounusStart.Subscribe([this](GlimmerActionAI*, const GlimmerActionAI::OnBounusEventArgs& e) {
                 if (e.bounusCount > 0 && e.bounusGemGridList && !e.bounusGemGridList->empty())
-                    ShowScoreText(GlimmerManager::GetBounusScore(e.bounusCount),
-                                  e.bounusGemGridList->front()->GetWorldPosition(), 0);
+                    ShowBounusText(e.bounusCount, e.bounusGemGridList->front()->GetWorldPosition());
             });
     if (!AIEventManager::Instance) return;
     matchingStartSub_ = AIEventManager::Instance->OnMatchingStart.Subscribe(
@@ -72,12 +81,48 @@ void PraiseSpawnerManager::Awake() {
         });
 }
 
+namespace {
+// `x` moved, if need be, to within `reach` of the view's width from its centre.
+float KeepInView(float x, float reach) {
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) return x;
+    const Engine::Rect view = camera->ViewRect();
+    const float centre = view.x + view.width / 2;
+    return std::clamp(x, centre - reach * view.width, centre + reach * view.width);
+}
+}  // namespace
+
 void PraiseSpawnerManager::ShowScoreText(int score, Engine::Vector3 worldPosition, float /*delayTimeMax*/) {
     if (!scoreTextTemplate) return;
     Engine::GameObject* obj = scoreTextTemplate.Instantiate();
     obj->transform.localRotation = 0;
-    obj->transform.SetPosition({worldPosition.x, worldPosition.y, -0.03f});
+    // A group in an outer column would cut its label at the screen's edge.
+    obj->transform.SetPosition({KeepInView(worldPosition.x, 0.34f), worldPosition.y, -0.03f});
     if (auto* text = obj->GetComponent<ScoreText>()) text->Setup(score);
+}
+
+std::string PraiseSpawnerManager::BounusText(int bounusCount) {
+    std::string text = "+";
+    text += std::to_string(GlimmerManager::GetBounusScore(bounusCount));
+    text += "\nBonus ";
+    text += std::to_string(bounusCount);
+    text += " \u00D7 ";
+    text += std::to_string(GlimmerManager::SCORE_FOR_GEM);
+    return text;
+}
+
+void PraiseSpawnerManager::ShowBounusText(int bounusCount, Engine::Vector3 worldPosition) {
+    const Engine::Prefab& make = bounusTextTemplate ? bounusTextTemplate : scoreTextTemplate;
+    if (!make) return;
+    // The first remaining gem may be in an outer column: keep the wide label inside the view.
+    worldPosition.x = KeepInView(worldPosition.x, 0.2f);
+    Engine::GameObject* obj = make.Instantiate();
+    obj->transform.localRotation = 0;
+    obj->transform.SetPosition({worldPosition.x, worldPosition.y, -0.03f});
+    if (auto* text = obj->GetComponent<ScoreText>()) {
+        text->Setup(GlimmerManager::GetBounusScore(bounusCount));
+        if (text->scoreText) text->scoreText->text = BounusText(bounusCount);
+    }
 }
 
 const PriaseSO* PraiseSpawnerManager::GetPriaseSOByCount(const std::vector<const PriaseSO*>& tiers, int count) {

@@ -53,6 +53,8 @@ public:
 
     Engine::Prefab praiseUITemplate;
     Engine::Prefab scoreTextTemplate;
+    // The end-of-level bonus text ("+115" over "Bonus 23 × 5"); none: the score text's template.
+    Engine::Prefab bounusTextTemplate;
     std::vector<const PriaseSO*> priaseSOArray;  // rising count; must not be empty
     Engine::GameObject* glimmerAIObject = nullptr;
     Engine::RectTransform* scoreTextUIRect = nullptr;
@@ -60,6 +62,9 @@ public:
     int priaseCountMin = 5;
 
     void ShowScoreText(int score, Engine::Vector3 worldPosition, float delayTimeMax);
+    // The bonus of `bounusCount` gems, labelled, at the height of `worldPosition` and kept on screen.
+    void ShowBounusText(int bounusCount, Engine::Vector3 worldPosition);
+    static std::string BounusText(int bounusCount);
     bool CanPaise(int count) const { return count >= priaseCountMin; }
     const PriaseSO* GetPriaseSOByCount(int count) const { return GetPriaseSOByCount(priaseSOArray, count); }
     // The last tier whose count is below `count` (the first tier at least); nullptr, with an
@@ -68,10 +73,13 @@ public:
     void ShowPraise(const PriaseSO* tier);
     Engine::Vector3 GetScoreTargetTextPosition() const;
 
+    // Takes away the praise and floating scores still on screen (a new level starts).
+    void ClearShown();
+
     void Awake() override;
 
 private:
-    Engine::Subscription bounusSub_, matchingStartSub_, matchingCompleteSub_;
+    Engine::Subscription bounusSub_, matchingStartSub_, matchingCompleteSub_, gameStartSub_;
 };
 
 }  // namespace Corvane

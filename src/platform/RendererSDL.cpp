@@ -446,7 +446,7 @@ void Renderer::Impl::DrawWorld(Color clear) {
             call.sliced = s->sliced && border;
             call.angle = call.sliced ? 0 : -s->transform().rotation();
             call.flip = call.sliced ? 0 : flip;
-            call.unitsToPixels = std::abs(scale.x) / k;
+            call.unitsToPixels = std::abs(scale.x) * s->borderScale / k;
         }
         calls.push_back(call);
     }

@@ -27,6 +27,9 @@ public:
     // A sprite with a nine-slice border keeps its corners at their own size when `size` stretches
     // it (a frame or panel); false stretches the whole picture. Sliced drawing ignores rotation.
     bool sliced = true;
+    // Scales the nine-slice border: a frame drawn far larger (or smaller) than its picture keeps
+    // a rim in proportion to what it frames instead of to the picture.
+    float borderScale = 1;
 
     // Size actually drawn at scale 1.
     Vector2 DrawSize() const;

@@ -81,10 +81,17 @@ void BuildBlockPuzzleScene() {
     auto* frame = GameObject::Create("BoardFrame", &boardObject->transform);
     auto* frameRenderer = frame->AddComponent<Engine::SpriteRenderer>();
     frameRenderer->sprite = ArtKit::Get("board_frame");
-    // The board scales the frame to the grid plus a gap and a half; a little more room lets the
-    // frame's rounded border show around the outer cells.
-    frameRenderer->size = {1.19f, 1.19f};
+    // The board scales the frame to the grid plus a gap and a half on each side; a little more
+    // room lets the frame's rounded rim show around the outer cells, with the rim slim enough
+    // that the corner cells sit in the well.
+    constexpr float kFrameGrow = 1.185f;
+    const float frameScale = kCellGap * 11 + kCellSize * 8;
+    const float margin = (kFrameGrow * frameScale - (kCellSize * 8 + kCellGap * 7)) / 2;
+    frameRenderer->size = {kFrameGrow, kFrameGrow};
+    frameRenderer->borderScale = Widgets::BoardFrameBorderScale(*frameRenderer->sprite, margin, frameScale);
     frameRenderer->sortingOrder = -1;
+    // The cells' layout leaves half a gap more at the right and the bottom; the frame follows it.
+    frame->transform.localPosition = {-kCellGap / 2, kCellGap / 2, 0};
     auto* board = boardObject->AddComponent<BackgroundManager>();
     board->gridBlockSize = kCellSize;
     board->gridSpacing = kCellGap;

@@ -3,6 +3,7 @@
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
 #include "platform/SpriteRenderer.h"
+#include "scenes/Widgets.h"
 #include "visual/GemVisualTemplates.h"
 
 namespace Corvane {
@@ -55,6 +56,7 @@ void AddGemBoardBackdrop(const GemBoardFrame& board, int width, int height) {
     frameSprite->sprite = ArtKit::Get("board_frame");
     const float pad = board.layout.framePadding * cell;
     frameSprite->size = {static_cast<float>(width) * cell + 2 * pad, static_cast<float>(height) * cell + 2 * pad};
+    if (frameSprite->sprite) frameSprite->borderScale = Widgets::BoardFrameBorderScale(*frameSprite->sprite, pad);
     frameSprite->sortingOrder = 1;
 
     auto tile = ArtKit::Get("board_tile");

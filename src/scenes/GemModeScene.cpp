@@ -40,7 +40,22 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
                                  {"PauseNewGameButton", "New Game", "orange"},
                                  {"PauseMainMenuButton", "Main Menu", "blue"}},
                                 40, 76, {224, 62});
+    // New Game asks first, over the pause panel; the Main Menu keeps the progress and needs no question.
+    DialogLook confirmLook{"PauseConfirm", "PauseConfirmBackdrop", "PauseConfirmPanel", {290, 270}};
+    confirmLook.dim.a = 0.45f;
+    Dialog confirm = BuildDialog(d.root, confirmLook);
+    auto* question = DialogTitle(confirm.panel, "PauseConfirmTitle", "Abandon stage 1?", {250, 44}, 26, kCream);
+    question->bestFit = true;
+    Label(Box(confirm.panel, "PauseConfirmNote", {0.5f, 1}, {0, -96}, {250, 26}), "PauseConfirmNoteLabel",
+          "This run's score will be lost.", 15, kLavender, TextAnchor::MiddleCenter, false);
+    auto answers = ButtonColumn(confirm.panel,
+                                {{"PauseConfirmButton", "Abandon", "orange"}, {"PauseCancelButton", "Keep Playing", "green"}},
+                                -18, 68, {210, 58});
     return d.root->AddComponentWith<PauseDialogUI>([&](PauseDialogUI& p) {
+        p.confirmPanel = confirm.root;
+        p.confirmText = question;
+        p.confirmButton = answers[0];
+        p.cancelButton = answers[1];
         p.resumeButton = buttons[0];
         p.newGameButton = buttons[1];
         p.mainMenuButton = buttons[2];

@@ -27,12 +27,13 @@ constexpr const char* kPage = "classic";
 const Color kCream = Color::Hex(0xFFF3C4);
 const Color kLavender = Color::Hex(0xB9B3E6);
 
-// Where the board sits and how big the view is: ten columns fill the width, the board's centre
-// a little below the middle, leaving the top for the HUD and the bottom for the prop buttons.
+// Where the board sits and how big the view is: ten columns and a slim frame fill the width (34
+// pixels a cell on the 375 x 812 design screen); the frame's top sits 22 pixels under the HUD,
+// leaving room under the board for the prop-button row and the hint.
 GemBoardLayout ClassicLayout() {
     GemBoardLayout layout;
-    layout.yOffset = -2;
-    layout.framePadding = 0.85f;
+    layout.yOffset = 6;
+    layout.framePadding = 0.42f;
     return layout;
 }
 
@@ -51,16 +52,24 @@ Hud BuildHud(GameObject* canvas) {
     hud.canvas = canvas;
     auto* bar = Box(hud.canvas, "TopBar", {0.5f, 1}, {0, -80}, {359, 140});
     Picture(bar, "panel", true);
+    // Every number shrinks to its box rather than run into its neighbour: the boxes of the top
+    // row (pause, stage, best) and of the score and the stage-clear mark do not overlap.
+    auto fit = [](UI::Text* text) {
+        text->bestFit = true;
+        text->minFontSize = 8;
+        return text;
+    };
     hud.pause = RoundButton(bar, "PauseButton", "icon_pause", "purple", {0, 1}, {38, -36}, 52);
-    hud.stage = Label(Box(bar, "StageText", {0.5f, 1}, {0, -28}, {170, 30}), "StageLabel", "STAGE 1", 20, Color::White());
-    hud.best = Label(Box(bar, "BestText", {1, 1}, {-66, -36}, {112, 26}), "BestLabel", "BEST 0", 15, kLavender);
-    hud.score = Label(Box(bar, "ScoreText", {0.5f, 0.5f}, {0, -4}, {240, 56}), "ScoreLabel", "0", 46, kCream);
-    hud.target = Label(Box(bar, "TargetText", {0.5f, 0}, {0, 22}, {260, 26}), "TargetLabel", GlimmerUI::TargetText(0), 17,
-                       Color::White());
-    hud.stageClear = Box(bar, "StageClearImage", {1, 0.5f}, {-56, -10}, {78, 78});
+    hud.stage = fit(Label(Box(bar, "StageText", {0.5f, 1}, {0, -28}, {132, 30}), "StageLabel", "STAGE 1", 20, Color::White()));
+    hud.best = fit(Label(Box(bar, "BestText", {1, 1}, {-60, -28}, {96, 26}), "BestLabel", "BEST 0", 15, kLavender));
+    hud.score = fit(Label(Box(bar, "ScoreText", {0.5f, 0.5f}, {0, -4}, {196, 56}), "ScoreLabel", "0", 46, kCream));
+    hud.target = fit(Label(Box(bar, "TargetText", {0.5f, 0}, {0, 22}, {236, 26}), "TargetLabel", GlimmerUI::TargetText(0), 17,
+                           Color::White()));
+    hud.stageClear = Box(bar, "StageClearImage", {1, 0.5f}, {-40, -4}, {56, 56});
     Picture(hud.stageClear, "stage_clear");
     hud.stageClear->AddComponent<ScaleUp>();
-    auto* hint = Box(hud.canvas, "Hint", {0.5f, 0}, {0, 96}, {340, 24});
+    // The hint sits under the prop-button row, placed from the screen's middle as the board is.
+    auto* hint = Box(hud.canvas, "Hint", {0.5f, 0.5f}, {0, -242}, {340, 24});
     Label(hint, "HintLabel", "Tap two or more touching gems of a kind", 15, kLavender, TextAnchor::MiddleCenter, false)->color.a = 0.8f;
     return hud;
 }
@@ -84,6 +93,17 @@ void BuildBanners(GameObject* canvas) {
     levelUp->AddComponent<ScaleUp>();
     Label(levelUp, "LevelUpLabel", "LEVEL UP!", 32, Color::Hex(0x5A2A00))->shadow = false;
     levelUp->AddComponentWith<LevelupUI>([](LevelupUI& l) { l.showTimeMax = 1; });
+
+    // The moment the target is reached: a banner of its own over the board, below the praise.
+    auto* clear = Box(canvas, "StageClearBanner", {0.5f, 0.5f}, {0, -30}, {300, 84});
+    Picture(clear, "panel_header", true);
+    clear->AddComponent<ScaleUp>();
+    Picture(Box(clear, "StageClearBadge", {0, 0.5f}, {42, 2}, {64, 64}), "stage_clear");
+    auto* clearLabel = Label(Box(clear, "StageClearText", {0.5f, 0.5f}, {30, 0}, {210, 60}), "StageClearLabel", "STAGE CLEAR!",
+                             28, Color::Hex(0x5A2A00));
+    clearLabel->shadow = false;
+    clearLabel->bestFit = true;
+    clear->AddComponent<StageClearUI>();
 }
 
 // The floating "+points" over the board: rises and fades.
@@ -95,6 +115,20 @@ GameObject* MakeScoreText(Transform* parent) {
     mesh->sortingOrder = 40;
     o->AddComponentWith<ScoreText>([&](ScoreText& s) { s.scoreText = mesh; });
     o->AddComponentWith<FloatUpAndFade>([&](FloatUpAndFade& f) { f.label = mesh; });
+    return o;
+}
+
+// The end-of-level bonus: "+115" over "Bonus 23 × 5", kept long enough to be read.
+GameObject* MakeBounusText(Transform* parent) {
+    GameObject* o = MakeScoreText(parent);
+    auto* mesh = o->GetComponent<TextMesh>();
+    mesh->fontSize = 3.0f;
+    mesh->color = Color::Hex(0xFFC556);
+    mesh->sortingOrder = 41;
+    o->GetComponent<ScoreText>()->animationTimeMax = 1.6f;
+    auto* drift = o->GetComponent<FloatUpAndFade>();
+    drift->lifetime = 1.6f;
+    drift->rise = 5;
     return o;
 }
 
@@ -160,6 +194,7 @@ void BuildGlimmerGameScene() {
 
     GameObject::Create("PraiseSpawnerManager")->AddComponentWith<PraiseSpawnerManager>([&](PraiseSpawnerManager& p) {
         p.scoreTextTemplate = MakeScoreText;
+        p.bounusTextTemplate = MakeBounusText;
         p.praiseUITemplate = [](Transform* parent) {
             GameObject* o = MakePraise(parent);
             o->AddComponent<PraiseSizer>();

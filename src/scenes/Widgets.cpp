@@ -1,5 +1,7 @@
 #include "scenes/Widgets.h"
 
+#include <algorithm>
+
 #include "content/ArtKit.h"
 #include "shell/ScaleUp.h"
 #include "shell/Toast.h"
@@ -91,6 +93,14 @@ Dialog BuildDialog(GameObject* canvas, const DialogLook& look) {
 UI::Text* DialogTitle(GameObject* panel, const std::string& name, const std::string& text, Vector2 size, float fontSize,
                       Color color) {
     return Label(Box(panel, name, {0.5f, 1}, {0, -52}, size), name + "Label", text, fontSize, color);
+}
+
+float BoardFrameBorderScale(const Engine::Sprite& frame, float pad, float objectScale) {
+    // In the frame picture the well starts 22 of the border's 40 pixels in: a border of 1.45 pad
+    // puts it at 0.8 pad, and the well's rounded corner still takes in a cell's corner.
+    const float imageWidth = frame.image ? static_cast<float>(frame.image->width) : 0;
+    const float border = frame.border[0] * frame.worldSize.x * objectScale / std::max(1.f, imageWidth);
+    return border > 0 ? 1.45f * pad / border : 1;
 }
 
 Toast* AddToast(GameObject* canvas, float bottom) {

@@ -71,6 +71,11 @@ Dialog BuildDialog(Engine::GameObject* canvas, const DialogLook& look);
 Engine::UI::Text* DialogTitle(Engine::GameObject* panel, const std::string& name, const std::string& text, Engine::Vector2 size,
                               float fontSize, Engine::Color color);
 
+// The SpriteRenderer::borderScale that draws the board frame's nine-slice border so the frame's
+// well begins a little inside `pad` world units from its edge (cells `pad` in from the edge then
+// sit in the well, clear of the rim and its rounded corners), on an object of world scale `objectScale`.
+float BoardFrameBorderScale(const Engine::Sprite& frame, float pad, float objectScale = 1);
+
 // The scene's toast: a capsule near the bottom of `canvas` (its lower edge `bottom` units up) with
 // a short message, over everything else on that canvas. Add it last, and once per scene.
 Toast* AddToast(Engine::GameObject* canvas, float bottom = 96);

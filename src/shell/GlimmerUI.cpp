@@ -34,7 +34,7 @@ void GlimmerUI::OnEnable() {
     missionSub_ = GlimmerManager::OnMissionComplete.Subscribe([this] { ShowStageClearImage(); });
     missionEndSub_ = GlimmerManager::OnShowGameMissionEnd.Subscribe([this](const auto&) {
         if (pauseDialogUI) pauseDialogUI->isActive = true;
-        StartRoutine(BlinkTaregetScore());
+        blink_ = StartRoutine(BlinkTaregetScore());
     });
     if (glimmerManager)
         gameStartSub_ = glimmerManager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs& e) {
@@ -43,6 +43,9 @@ void GlimmerUI::OnEnable() {
                 pauseDialogUI->Hide();
             }
             HideStageClearImage();
+            // A blink of the level left behind must not run on under the new stage banner.
+            StopRoutine(blink_);
+            if (targetScoreText) targetScoreText->gameObject()->SetActive(true);
             targetScore = e.score;
             if (targetStageText) targetStageText->text = "STAGE " + std::to_string(e.level);
             if (targetScoreText) targetScoreText->text = TargetText(e.targetScore);
@@ -160,22 +163,36 @@ void MissonTargetUI::OnDestroy() {
     endSub_.Reset();
 }
 
-void LevelupUI::Show() { gameObject()->SetActive(true); }
-void LevelupUI::Hide() { gameObject()->SetActive(false); }
+void TimedBanner::Show() { gameObject()->SetActive(true); }
+void TimedBanner::Hide() { gameObject()->SetActive(false); }
 
-void LevelupUI::Awake() {
-    Hide();
-    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const auto&) {
-        Show();
-        showTimer = showTimeMax;
-    });
+void TimedBanner::ShowForTime() {
+    Show();
+    showTimer = showTimeMax;
 }
 
-void LevelupUI::Update() {
+void TimedBanner::Update() {
     showTimer -= Engine::Time::deltaTime;
     if (showTimer < 0) Hide();
 }
 
+void LevelupUI::Awake() {
+    Hide();
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const auto&) { ShowForTime(); });
+}
+
 void LevelupUI::OnDestroy() { levelUpSub_.Reset(); }
+
+void StageClearUI::Awake() {
+    Hide();
+    missionSub_ = GlimmerManager::OnMissionComplete.Subscribe([this] { ShowForTime(); });
+    if (auto* manager = Engine::World::Instance().FindObjectOfType<GlimmerManager>(true))
+        gameStartSub_ = manager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs&) { Hide(); });
+}
+
+void StageClearUI::OnDestroy() {
+    missionSub_.Reset();
+    gameStartSub_.Reset();
+}
 
 }  // namespace Corvane

@@ -50,6 +50,7 @@ private:
     Engine::Routine ShakePauseButton(Engine::RectTransform* rect);
     Engine::Subscription scoreSub_, missionSub_, missionEndSub_, gameStartSub_;
     Engine::RoutineHandle shake_;
+    Engine::RoutineHandle blink_;
     Engine::Vector2 shakeRest_;
     bool shaking_ = false;
 };
@@ -76,20 +77,39 @@ private:
     Engine::Subscription startSub_, endSub_;
 };
 
-// The short banner shown when the next level begins.
-class LevelupUI : public Engine::Component {
+// A banner that shows for showTimeMax seconds, then hides itself.
+class TimedBanner : public Engine::Component {
 public:
     float showTimeMax = 1;
     float showTimer = 0;
     void Show();
     void Hide();
+    // Shows the banner and starts its time.
+    void ShowForTime();
 
-    void Awake() override;
     void Update() override;
+};
+
+// The short banner shown when the next level begins.
+class LevelupUI : public TimedBanner {
+public:
+    void Awake() override;
     void OnDestroy() override;
 
 private:
     Engine::Subscription levelUpSub_;
+};
+
+// The stage-clear moment: a banner of its own when the running score first reaches the level's
+// target (the HUD keeps its small stage-clear mark); a new level or game start takes it away.
+class StageClearUI : public TimedBanner {
+public:
+    StageClearUI() { showTimeMax = 1.6f; }
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Subscription missionSub_, gameStartSub_;
 };
 
 }  // namespace Corvane

@@ -26,6 +26,15 @@ void PauseDialogUI::Awake() {
     if (newGameButton) newGameButton->AddListener([this] { OnNewGameClick(); });
     if (closeButton) closeButton->AddListener([this] { OnCloseClick(); });
     if (backgroundButton) backgroundButton->AddListener([this] { OnCloseClick(); });
+    if (confirmButton) confirmButton->AddListener([this] { StartNewGame(); });
+    if (cancelButton)
+        cancelButton->AddListener([this] {
+            AIEventManager::OnUIAction.Raise();
+            confirmPanel->SetActive(false);
+        });
+    if (confirmPanel) confirmPanel->SetActive(false);
+    if (gameManager)
+        gameStartSub_ = gameManager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs& e) { level_ = e.level; });
     // The game-over dialog replaces the pause: a level lost while paused must not leave it open
     // underneath, and no pause opens until the next game starts.
     gameOverSub_ = BaseGameManager::OnGameOver.Subscribe([this](const BaseGameManager::OnGameOverEventArgs&) {
@@ -52,7 +61,10 @@ void PauseDialogUI::ShowForBackground() {
     PauseChange(true);
 }
 
-void PauseDialogUI::Hide() { gameObject()->SetActive(false); }
+void PauseDialogUI::Hide() {
+    if (confirmPanel) confirmPanel->SetActive(false);
+    gameObject()->SetActive(false);
+}
 
 void PauseDialogUI::OnResumeClick() {
     Analytic::ClickButton(_page, "settings.resume");
@@ -71,6 +83,14 @@ void PauseDialogUI::OnManMenuClick() {
 }
 
 void PauseDialogUI::OnNewGameClick() {
+    if (!confirmPanel) return StartNewGame();
+    if (confirmText) confirmText->text = ConfirmText(level_);
+    confirmPanel->SetActive(true);
+    AIEventManager::OnUIAction.Raise();
+}
+
+void PauseDialogUI::StartNewGame() {
+    if (confirmPanel) confirmPanel->SetActive(false);
     Analytic::ClickButton(_page, "settings.newgame");
     AdsController::ShowIntertitialAds(
         [this] {

@@ -27,6 +27,11 @@ public:
     Engine::UI::Button* closeButton = nullptr;
     Engine::UI::Button* backgroundButton = nullptr;
     BaseGameManager* gameManager = nullptr;  // scene data
+    // Asks before New Game wipes the run ("Abandon stage N?"); without a panel New Game goes on at once.
+    Engine::GameObject* confirmPanel = nullptr;
+    Engine::UI::Text* confirmText = nullptr;
+    Engine::UI::Button* confirmButton = nullptr;
+    Engine::UI::Button* cancelButton = nullptr;
     std::string _page;
     bool isActive = false;
 
@@ -41,11 +46,15 @@ public:
     void OnCloseClick();
     void OnManMenuClick();
     void OnNewGameClick();
+    // The new game itself, once confirmed: after an interstitial, as the button did before.
+    void StartNewGame();
+    static std::string ConfirmText(int level) { return "Abandon stage " + std::to_string(level) + "?"; }
 
     void Awake() override;
 
 private:
-    Engine::Subscription gameOverSub_;
+    Engine::Subscription gameOverSub_, gameStartSub_;
+    int level_ = 1;  // of the game in progress, for the question
 };
 
 // Opens by itself at game over: counts the final score up with beeps, shows the best score and

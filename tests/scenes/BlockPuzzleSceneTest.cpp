@@ -148,4 +148,21 @@ TEST_F(BlockPuzzleSceneTest, PauseButtonOpensTheDialogWhichSavesAndResumesOrRest
     EXPECT_TRUE(shown("GameOverPanel"));
 }
 
+TEST_F(BlockPuzzleSceneTest, TheFrameIsCentredOnTheGridAndItsCornerCellsSitInTheWell) {
+    auto* board = manager->backgroundManager;
+    auto* frame = board->backgroundObj->GetComponent<Engine::SpriteRenderer>();
+    const Engine::Rect box = frame->bounds();
+    const Engine::Vector3 first = board->transform().TransformPoint({board->CellLocalCentre(0, 0).x, board->CellLocalCentre(0, 0).y, 0});
+    const Engine::Vector3 last = board->transform().TransformPoint({board->CellLocalCentre(7, 7).x, board->CellLocalCentre(7, 7).y, 0});
+    EXPECT_NEAR(box.x + box.width / 2, (first.x + last.x) / 2, 1e-4f);
+    EXPECT_NEAR(box.y + box.height / 2, (first.y + last.y) / 2, 1e-4f);
+    // The frame's well starts 22 of its border's 40 picture pixels in; the corner cells start
+    // further in than that.
+    const auto& sprite = *frame->sprite;
+    const float border = sprite.border[0] * sprite.worldSize.x / static_cast<float>(sprite.image->width) *
+                         board->backgroundObj->transform.lossyScale().x * frame->borderScale;
+    const float wellStart = box.x + border * 22 / 40;
+    EXPECT_GT(first.x - board->gridBlockSize / 2, wellStart);
+}
+
 }  // namespace

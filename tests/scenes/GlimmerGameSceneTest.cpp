@@ -123,12 +123,31 @@ TEST_F(GlimmerGameSceneTest, PausedBoardIgnoresTapsAndNewGameStartsOverAtLevelOn
     StepSeconds(0.3f);
     ClickObject("PausePanel");  // over the board, but the dialog takes it
     EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
-    ClickObject("PauseNewGameButton");  // no ad facade needed: the ads fall back to success
+    ClickObject("PauseNewGameButton");
+    // New Game asks first; keeping on leaves the run and the pause as they were.
+    ASSERT_TRUE(Shown("PauseConfirm"));
+    EXPECT_EQ(pause->confirmText->text, "Abandon stage 3?");
+    EXPECT_TRUE(Clicks().empty());
+    StepSeconds(0.3f);
+    ClickObject("PauseCancelButton");
+    EXPECT_FALSE(Shown("PauseConfirm"));
+    EXPECT_TRUE(pause->IsShown());
+    EXPECT_EQ(manager->GetLevel(), 3);
+    ClickObject("PauseNewGameButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseConfirmButton");  // no ad facade needed: the ads fall back to success
     Step();
     EXPECT_FALSE(pause->IsShown());
     EXPECT_EQ(manager->GetLevel(), 1);
     EXPECT_EQ(manager->GetScore(), 0);
+    ASSERT_FALSE(Clicks().empty());
     EXPECT_EQ(Clicks().back(), "settings.newgame");
+
+    // The next pause opens without the question.
+    StepSeconds(3.2f);
+    ClickObject("PauseButton");
+    EXPECT_TRUE(pause->IsShown());
+    EXPECT_FALSE(Shown("PauseConfirm"));
 }
 
 TEST_F(GlimmerGameSceneTest, GameOverCountsTheScoreUpWithBeepsAndShowsTheRightTitle) {
@@ -224,8 +243,10 @@ TEST_F(GlimmerGameSceneTest, FloatingScoresAndPraise) {
 
     std::vector<Corvane::GemGridPosition*> left = {cell};
     ai->OnBounusStart.Raise(ai, {&left, 9, 0.1f});
-    EXPECT_EQ(texts(), (std::vector<std::string>{"+45"}));
-    StepSeconds(0.6f);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"+45\nBonus 9 \u00D7 5"}));  // the bonus says what it is
+    StepSeconds(1.2f);
+    EXPECT_EQ(texts().size(), 1u) << "kept long enough to be read";
+    StepSeconds(0.5f);
     std::vector<Corvane::GemGridPosition*> none;
     ai->OnBounusStart.Raise(ai, {&none, 0, 0.1f});
     EXPECT_TRUE(texts().empty());
@@ -374,6 +395,70 @@ TEST_F(GlimmerGameSceneTest, GoingToTheBackgroundPausesTheGameAndHoldsTheMusic) 
     EXPECT_TRUE(pause->IsShown()) << "the player resumes when ready";
     world().SendApplicationPause(true);  // already paused: nothing more
     EXPECT_EQ(pauses, (std::vector<bool>{true}));
+}
+
+TEST_F(GlimmerGameSceneTest, HudNumbersFitTheirBoxesAndTheBoxesNeverOverlap) {
+    const char* boxes[] = {"PauseButton", "StageText", "BestText", "ScoreText", "StageClearImage", "TargetText"};
+    auto* hud = world().FindObjectOfType<Corvane::GlimmerUI>();
+    std::vector<Engine::Rect> rects;
+    for (const char* name : boxes) {
+        auto* o = std::string(name) == "StageClearImage" ? hud->stageClearImage : world().Find(name);  // hidden until reached
+        ASSERT_NE(o, nullptr) << name;
+        rects.push_back(o->GetComponent<Engine::RectTransform>()->ScreenRect());
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j) {
+            const Engine::Rect &a = rects[i], &b = rects[j];
+            const bool apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+            EXPECT_TRUE(apart) << boxes[i] << " overlaps " << boxes[j];
+        }
+    for (Engine::UI::Text* label : {hud->scoreText, hud->targetScoreText, hud->targetStageText, hud->bestScoreText})
+        EXPECT_TRUE(label->bestFit) << label->gameObject()->name << " must shrink a long number to its box";
+}
+
+TEST_F(GlimmerGameSceneTest, ReachingTheTargetHasABannerOfItsOwn) {
+    StepSeconds(3.2f);
+    EXPECT_FALSE(Shown("StageClearBanner"));
+    manager->UpdateScore(1200);
+    EXPECT_TRUE(Shown("StageClearBanner"));
+    EXPECT_TRUE(Shown("StageClearImage"));
+    StepSeconds(1.2f);
+    EXPECT_TRUE(Shown("StageClearBanner"));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown("StageClearBanner"));
+    EXPECT_TRUE(Shown("StageClearImage")) << "the HUD keeps its mark";
+
+    manager->NewGame();
+    manager->UpdateScore(1500);
+    ASSERT_TRUE(Shown("StageClearBanner"));
+    manager->StartGame(false);
+    EXPECT_FALSE(Shown("StageClearBanner")) << "a new level takes it away";
+}
+
+TEST_F(GlimmerGameSceneTest, ANewGameStartsOnAClearBoardWithoutTheOldLevelsLeftovers) {
+    StepSeconds(3.2f);  // the banner is gone, the target blinks until 5 s, the board is shown
+    auto* grid = ai->GetGlimmerLevelGrid();
+    auto* cell = grid->GetGemGridPosition(2, 3);
+    hub->TriggerMatchingStart(cell, 9, 0.1f);
+    hub->TriggerMatchingComplete(cell, 9);
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::PraiseUI>().empty());
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::ScoreText>().empty());
+    ASSERT_FALSE(world().FindObjectsOfType<Corvane::GemGridVisual>().empty());
+    auto* hud = world().FindObjectOfType<Corvane::GlimmerUI>();
+    auto* target = hud->targetScoreText->gameObject();
+    StepSeconds(0.3f);
+    ASSERT_FALSE(target->activeSelf()) << "mid-blink";
+
+    manager->NewGame();
+    Step();
+    EXPECT_TRUE(Shown("MissionBanner"));
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::PraiseUI>().empty());
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::ScoreText>().empty());
+    EXPECT_TRUE(world().FindObjectsOfType<Corvane::GemGridVisual>().empty()) << "the old board is gone";
+    for (int i = 0; i < 100; ++i) {  // through the stage banner: the old blink does not go on
+        Step();
+        ASSERT_TRUE(target->activeSelf()) << "frame " << i;
+    }
 }
 
 }  // namespace
