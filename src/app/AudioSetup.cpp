@@ -29,8 +29,10 @@ void StartAudioAndArt(const AppOptions& options) {
 
 void PrepareSounds(const AppOptions& options) {
     // The music is the one slow clip: made beside the start-up, it is mostly ready when a
-    // scene asks for it. A window run makes every sound this way; a headless one only the music.
-    SoundKit::PrepareInBackground(options.headless ? std::vector<std::string>{"music"} : std::vector<std::string>{});
+    // scene asks for it. A window run makes every sound this way and starts the music once it is
+    // made; a headless one makes only the music and waits for it, so its timing stays exact.
+    SoundKit::PrepareInBackground(options.headless ? std::vector<std::string>{"music"} : std::vector<std::string>{},
+                                  !options.headless);
 }
 
 void StopAudio() {

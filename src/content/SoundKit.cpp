@@ -242,6 +242,7 @@ struct Store {
     std::unordered_set<std::string> reportedMissing;
     Engine::AudioClipRef silence;
     std::thread preparing;
+    bool mayComeLate = false;
 
     ~Store() {
         if (preparing.joinable()) preparing.join();
@@ -308,15 +309,40 @@ void SoundKit::Build() {
     Make(TheStore(), TheStore().names);
 }
 
-void SoundKit::PrepareInBackground(std::vector<std::string> names) {
+void SoundKit::PrepareInBackground(std::vector<std::string> names, bool mayComeLate) {
     Store& store = TheStore();
     FinishPreparing();
+    store.mayComeLate = mayComeLate;
     store.preparing = std::thread([&store, names = std::move(names)] { Make(store, names.empty() ? store.names : names); });
 }
 
 void SoundKit::FinishPreparing() {
     Store& store = TheStore();
     if (store.preparing.joinable()) store.preparing.join();
+}
+
+bool SoundKit::ComesLate(const std::string& name) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    return store.mayComeLate && store.making.count(name) && !store.clips.count(name);
+}
+
+Engine::AudioClipRef SoundKit::IfMade(const std::string& name) {
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    auto it = store.clips.find(name);
+    return it != store.clips.end() ? it->second : nullptr;
+}
+
+void ClipWhenMade::Update() {
+    Engine::AudioClipRef clip = SoundKit::IfMade(clipName);
+    if (!clip || !source) return;
+    source->clip = clip;
+    if (source->playOnAwake && source->isActiveAndEnabled()) {
+        source->Play();
+        if (paused_) source->Pause();
+    }
+    SetEnabled(false);
 }
 
 Engine::AudioClipRef SoundKit::Get(const std::string& name) {

@@ -12,7 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/AudioClip.h"
+#include "platform/GameObject.h"
 
 namespace Corvane {
 
@@ -29,13 +31,32 @@ public:
     static void Build();
     // Starts making `names` (all when empty) on a thread of their own and returns at once; Get
     // of a clip still being made waits for it. FinishPreparing waits for the thread (before exit).
-    static void PrepareInBackground(std::vector<std::string> names = {});
+    // With `mayComeLate` a scene need not wait: see ComesLate and ClipWhenMade.
+    static void PrepareInBackground(std::vector<std::string> names = {}, bool mayComeLate = false);
     static void FinishPreparing();
+    // True while the clip is still being made by a preparation that lets it come late.
+    static bool ComesLate(const std::string& name);
+    // The clip if it is made, else null (never makes it).
+    static Engine::AudioClipRef IfMade(const std::string& name);
     // The clip of that name. An unknown name logs one error line naming it and returns a short
     // silent clip, so a typo is heard as nothing instead of crashing.
     static Engine::AudioClipRef Get(const std::string& name);
     static bool Has(const std::string& name);
     static void Clear();
+};
+
+// Gives `source` its clip once the sound kit has made it, and starts it then if the source plays
+// on awake (paused if the application is): the first frames need not wait for the music.
+class ClipWhenMade : public Engine::Component {
+public:
+    Engine::AudioSource* source = nullptr;
+    std::string clipName;
+
+    void Update() override;
+    void OnApplicationPause(bool paused) override { paused_ = paused; }
+
+private:
+    bool paused_ = false;
 };
 
 }  // namespace Corvane

@@ -183,7 +183,13 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
 
     parts.audio = GameObject::Create("Audio");
     parts.music = parts.audio->AddComponent<AudioSource>();
-    parts.music->clip = SoundKit::Get(spec.music);
+    if (SoundKit::ComesLate(spec.music))
+        parts.audio->AddComponentWith<ClipWhenMade>([&](ClipWhenMade& c) {
+            c.source = parts.music;
+            c.clipName = spec.music;
+        });
+    else
+        parts.music->clip = SoundKit::Get(spec.music);
     parts.music->loop = true;
     parts.music->volume = spec.musicVolume;
     parts.music->outputAudioMixerGroup = AudioGroup::Music;
