@@ -10,7 +10,7 @@ namespace Corvane {
 void GlimmerActionAI::HandleTap() {
     if (!userInput) return;
     auto input = userInput->FrameInput();
-    if (!input.wasPressedThisFrame || Engine::EventSystem::IsPointerOverGameObject()) return;
+    if (!input.wasPressedThisFrame || (!input.fromKeys && Engine::EventSystem::IsPointerOverGameObject())) return;
     Engine::Vector3 world(input.MouseWordPosition.x, input.MouseWordPosition.y, 0);
     levelGrid->GetXY(world, touchX, touchY);
     if (HasSelectedProp()) {

@@ -115,6 +115,15 @@ void AddInterface(std::vector<Recipe>& out) {
         c.Fill(ring, Linear({0, 6}, Color::Hex(0xFFF3B0), {0, 154}, Color::Hex(0xFFB020)));
         return Make(c);
     }});
+    out.push_back({"focus_ring", [] {
+        // Keyboard focus and cell cursor: a bright rounded outline, nine-slice to any box.
+        Canvas c(96, 96);
+        Sdf box = RoundBox({48, 48}, {40, 40}, 16);
+        Sdf ring = Subtract(box, Grow(box, -6));
+        c.Fill(Grow(ring, 5), Color{1.0f, 1.0f, 1.0f, 0.35f}, 8);
+        c.Fill(ring, Linear({0, 8}, Color::Hex(0xFFFFFF), {0, 88}, Color::Hex(0x7FE0FF)));
+        return Make(c, 34);
+    }});
     // Progress bar frame and fill, nine-slice along their length.
     out.push_back({"progress_frame", [] {
         Canvas frame(256, 48);

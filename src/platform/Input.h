@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-enum class KeyCode { None, Escape, Back, F11, Space, Return, Backspace, Left, Right, Up, Down, F3, F4, G, Count };
+enum class KeyCode { None, Escape, Back, F11, Space, Return, Backspace, Left, Right, Up, Down, F3, F4, G,
+                     Tab, Shift, Alpha1, Alpha2, Alpha3, Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -18,7 +18,9 @@ KeyCode KeyFromName(const std::string& raw) {
         {"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"backspace", KeyCode::Backspace},
         {"f11", KeyCode::F11},       {"left", KeyCode::Left},   {"right", KeyCode::Right},
         {"up", KeyCode::Up},         {"down", KeyCode::Down},   {"f3", KeyCode::F3},
-        {"f4", KeyCode::F4},         {"g", KeyCode::G},
+        {"f4", KeyCode::F4},         {"g", KeyCode::G},         {"tab", KeyCode::Tab},
+        {"shift", KeyCode::Shift},   {"1", KeyCode::Alpha1},    {"2", KeyCode::Alpha2},
+        {"3", KeyCode::Alpha3},
     };
     for (auto& [n, k] : keys)
         if (name == n) return k;
@@ -69,7 +71,12 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             e.kind = cmd == "down" ? Kind::Down : cmd == "move" ? Kind::Move : Kind::Up;
         } else if (cmd == "key") {
             if (w.size() != 3) return fail("'key' needs one key name");
-            e.key = KeyFromName(w[2]);
+            std::string name = w[2];
+            if (name.size() > 6 && (name.rfind("shift+", 0) == 0 || name.rfind("Shift+", 0) == 0)) {
+                e.shift = true;
+                name = name.substr(6);
+            }
+            e.key = KeyFromName(name);
             if (e.key == KeyCode::None) return fail("unknown key '" + w[2] + "'");
             e.kind = Kind::Key;
         } else if (cmd == "pause" || cmd == "resume") {
@@ -117,6 +124,10 @@ void InputScript::Apply(int64_t frame) {
                 Input::ReleaseMouseButton(0);
                 break;
             case Kind::Key:
+                if (e.shift) {
+                    Input::PressKey(KeyCode::Shift);
+                    heldKeys_.push_back(KeyCode::Shift);
+                }
                 Input::PressKey(e.key);
                 heldKeys_.push_back(e.key);
                 break;

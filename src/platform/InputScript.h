@@ -10,7 +10,8 @@ namespace Engine {
 
 // A replayable script of pointer and application events, one per line:
 //   FRAME down X Y | FRAME move X Y | FRAME up X Y   (window pixels, origin top-left, y down)
-//   FRAME key NAME                                   (escape, back, space, return, backspace, f11, left, right, up, down)
+//   FRAME key NAME                                   (escape, back, space, return, backspace, f11, left, right, up, down,
+//                                                    tab, shift, 1, 2, 3, ...; "shift+NAME" holds Shift with it)
 //   FRAME pause | FRAME resume                       (the application goes to the background and back)
 // FRAME is the frame number, counting from 1 for the first frame. Blank lines and lines starting
 // with '#' are skipped. A key is held for one frame.
@@ -25,6 +26,7 @@ public:
         Kind kind = Kind::Move;
         float x = 0, y = 0;
         KeyCode key = KeyCode::None;
+        bool shift = false;  // "shift+NAME": Shift is held with the key
         int line = 0;
     };
 

@@ -102,8 +102,13 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_F3: return KeyCode::F3;
         case SDLK_F4: return KeyCode::F4;
         case SDLK_g: return KeyCode::G;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return KeyCode::Shift;
+        case SDLK_1: case SDLK_KP_1: return KeyCode::Alpha1;
+        case SDLK_2: case SDLK_KP_2: return KeyCode::Alpha2;
+        case SDLK_3: case SDLK_KP_3: return KeyCode::Alpha3;
         case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_LEFT: return KeyCode::Left;
         case SDLK_RIGHT: return KeyCode::Right;

@@ -13,6 +13,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
+#include "shell/KeyboardFocus.h"
 #include "scenes/Widgets.h"
 #include "shell/AutoResolutionCamera.h"
 
@@ -74,6 +75,7 @@ void BuildBlockPuzzleScene() {
     camera->orthographicSize = kOrthographicSize;
     camera->backgroundColor = Color::Hex(0x10142A);
     cameraObject->AddComponent<AutoResolutionCamera>();
+    AddKeyboardFocus();
 
     // Board: frame behind, 8 × 8 cell sprites in front.
     auto* boardObject = GameObject::Create("Board");

@@ -17,6 +17,8 @@
 #include "services/UserInput.h"
 #include "shell/AutoResolutionCamera.h"
 #include "shell/BackgroundPause.h"
+#include "shell/BoardCursor.h"
+#include "shell/KeyboardFocus.h"
 #include "shell/PauseDialogUI.h"
 
 namespace Corvane {
@@ -135,6 +137,11 @@ void AddDeveloperAids(GemModeParts& parts, BaseLevelGrid& grid) {
         keys.tester = tester;
     });
     parts.developerAids = aids;
+}
+
+void AddKeyboardPlay(GemModeParts& parts, BaseLevelGrid& grid) {
+    AddKeyboardFocus();
+    parts.boardCursor = AddBoardCursor(grid, parts.userInput, parts.pauseDialog);
 }
 
 bool BeginGemModeScene(GemModeParts& parts) {

@@ -20,6 +20,7 @@ class SpriteRenderer;
 namespace Corvane {
 
 class AdsController;
+class BoardCursor;
 class AIEventManager;
 class GameOverUI;
 class PauseDialogUI;
@@ -64,7 +65,8 @@ struct GemModeParts {
     Engine::GameObject* audio = nullptr;   // the mode adds its sound player here
     Engine::AudioSource* music = nullptr;
     float canvasUnit = 0;                  // world units per canvas unit
-    Engine::GameObject* developerAids = nullptr;  // only in a --dev run
+    Engine::GameObject* developerAids = nullptr;
+    BoardCursor* boardCursor = nullptr;  // only in a --dev run
 };
 
 template <class Board>
@@ -80,6 +82,9 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
 // The developer aids of a --dev run over `grid`: the cell overlay (F3) and the gem replacer (F4, G).
 void AddDeveloperAids(GemModeParts& parts, BaseLevelGrid& grid);
 
+// Keyboard play over `grid`: the focus ring over the buttons and the board's cell cursor.
+void AddKeyboardPlay(GemModeParts& parts, BaseLevelGrid& grid);
+
 // Builds the shared parts; `makeBoard()` creates the board (e.g. CreateGemBoardOf) with its first
 // level loaded into the mission, so its size is known.
 template <class MakeBoard>
@@ -89,6 +94,7 @@ auto BuildGemModeScene(const GemModeSpec& spec, MakeBoard makeBoard) -> GemModeS
     scene.board = makeBoard();
     FinishGemModeScene(scene, spec, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight());
     if (DeveloperAidsEnabled()) AddDeveloperAids(scene, *scene.board.levelGrid);
+    AddKeyboardPlay(scene, *scene.board.levelGrid);
     return scene;
 }
 

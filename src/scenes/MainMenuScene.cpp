@@ -5,6 +5,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
+#include "shell/KeyboardFocus.h"
 #include "scenes/ServiceFacades.h"
 #include "scenes/Widgets.h"
 #include "shell/AutoResolutionCamera.h"
@@ -30,6 +31,7 @@ void BuildMainMenuScene() {
     auto* services = GameObject::Create("Services");
     AddAdsFacade(services);
     AddAnalyticsStarter(services);
+    AddKeyboardFocus();
 
     auto* cam = GameObject::Create("Main Camera");
     cam->transform.localPosition = {0, 0, -10};

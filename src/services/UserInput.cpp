@@ -81,6 +81,12 @@ void UserInput::OnDisable() { _playerActions->Disable(); }
 void UserInput::Update() {
     // The desktop has no touchscreen binding that fires: its left click is the tap.
     frameInput_ = Engine::Application::isMobilePlatform ? GatherInput() : GatherTouchEditor();
+    if (keyPress_ && !frameInput_.wasPressedThisFrame) {
+        frameInput_.wasPressedThisFrame = true;
+        frameInput_.MouseWordPosition = *keyPress_;
+        frameInput_.fromKeys = true;
+    }
+    keyPress_.reset();
 }
 
 }  // namespace Corvane

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace Corvane {
 struct FrameInputValue {
     bool wasPressedThisFrame = false;
     Engine::Vector2 MouseWordPosition;
+    // The press came from the keyboard cursor, not from a pointer: the pointer's place says nothing.
+    bool fromKeys = false;
     // "True (1.50, -2.00)"
     std::string ToString() const;
 };
@@ -57,6 +60,8 @@ public:
     FrameInputValue GatherInput() const;
     // The desktop path: the left mouse button and the mouse position.
     FrameInputValue GatherTouchEditor() const;
+    // A press at `world` in the next frame, as a tap there would be (the keyboard cursor's tap).
+    void PressAt(Engine::Vector2 world) { keyPress_ = world; }
 
     void Awake() override;
     void OnEnable() override;
@@ -68,6 +73,7 @@ private:
     Engine::InputAction* _tap = nullptr;
     Engine::InputAction* _touch = nullptr;
     FrameInputValue frameInput_;
+    std::optional<Engine::Vector2> keyPress_;
 };
 
 }  // namespace Corvane

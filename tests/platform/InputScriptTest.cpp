@@ -66,6 +66,22 @@ TEST_F(InputScriptTest, ReplayFeedsPointerKeysAndPauses) {
     EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
 }
 
+TEST_F(InputScriptTest, ShiftPrefixHoldsShiftWithTheKeyForOneFrame) {
+    std::string error;
+    auto script = InputScript::Parse("2 key shift+tab\n3 key tab\n4 key 2\n", "s", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<std::string> seen;
+    world().hooks.pollInput = [&] {
+        Input::BeginFrame();
+        script->Apply(Time::frameCount);
+        if (Input::GetKeyDown(KeyCode::Tab)) seen.push_back(Input::GetKey(KeyCode::Shift) ? "shift+tab" : "tab");
+        if (Input::GetKeyDown(KeyCode::Alpha2)) seen.push_back("2");
+    };
+    Step(5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"shift+tab", "tab", "2"}));
+    EXPECT_FALSE(InputScript::Parse("2 key shift+", "s", error));
+}
+
 struct BoardProbe : Component, IStateWriter {
     void WriteState(nlohmann::json& root) const override { root["probe"] = {{"cells", 3}}; }
 };

@@ -4,6 +4,8 @@
   play.py EXE OUT tap    : taps the largest group of level 1; the score must rise by n*n*5.
   play.py EXE OUT level  : plays level 1 to its end (largest group each turn, planned on a copy
                            of the board with the game's own rules): bonus, level up, stored progress.
+  play.py EXE OUT keys   : plays level 1 to its end as "level" does, with the arrow keys and
+                           Return only (the cursor starts on cell (0, 0)).
   play.py EXE OUT lose   : continues a stored game at random level 12 (target 30000, out of reach)
                            with a best score above it: game over, progress deleted, best kept;
                            then Retry replays level 12 from its starting score.
@@ -125,13 +127,26 @@ def main():
     # A whole level: plan every tap on a copy of the board.
     store()
     script, frame, score, taps = "", first, score0, 0
+    cursor, last_key = (0, 0), 0
     while True:
         pick = largest(cells)
         if pick is None:
             break
         x, y, g = pick
-        px, py = pixel(board, x, y)
-        script += f"{frame} down {px} {py}\n{frame + 1} up {px} {py}\n"
+        if mode == "keys":
+            # One arrow per frame while the last removal plays out; the cursor keeps its cell.
+            moves = ["right" if x > cursor[0] else "left"] * abs(x - cursor[0])
+            moves += ["up" if y > cursor[1] else "down"] * abs(y - cursor[1])
+            start_moves = max(frame - len(moves), last_key + 1)
+            for i, key in enumerate(moves):
+                script += f"{start_moves + i} key {key}\n"
+            frame = max(frame, start_moves + len(moves))
+            script += f"{frame} key return\n"
+            last_key = frame
+            cursor = (x, y)
+        else:
+            px, py = pixel(board, x, y)
+            script += f"{frame} down {px} {py}\n{frame + 1} up {px} {py}\n"
         n = len(g)
         score += n * n * 5
         cells = remove(cells, g)
@@ -145,11 +160,13 @@ def main():
     classic = end["classic"]
     names = [b["name"] for b in end["buttons"]]
     prefs = json.load(open(os.path.join(data, "preferences.json")))
-    if mode == "level":
+    if mode in ("level", "keys"):
+        if mode == "keys":
+            assert end["cursor"] == list(cursor), end.get("cursor")
         assert score >= target, (score, target)
         assert classic["level"] == 2 and classic["score"] == score, (classic["level"], classic["score"], score)
         assert prefs == {"glimmer_level": 2, "glimmer_score": score, "maxScore": score}, prefs
-        print(f"level: {taps} taps, {left} gems left, {score} points, level up; store {prefs}")
+        print(f"{mode}: {taps} taps, {left} gems left, {score} points, level up; store {prefs}")
         return
     assert score < target, (score, target)
     assert "GameOverRestartButton" in names, names

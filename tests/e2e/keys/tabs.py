@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Tab and Return only: from the menu into the classic scene, then the pause dialog open and closed.
+
+  tabs.py EXE OUT
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+
+
+def run(exe, out, name, script, frames):
+    data = os.path.join(out, name + "-data")
+    shutil.rmtree(data, ignore_errors=True)
+    path, state = os.path.join(out, name + ".txt"), os.path.join(out, name + ".json")
+    with open(path, "w") as f:
+        f.write(script)
+    args = [exe, "--headless", "--seed", "7", "--frames", str(frames), "--data-dir", data, "--ads", "none",
+            "--input", path, "--state", state, "--screenshot", os.path.join(out, name + ".png")]
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    done = subprocess.run(args, env=env, capture_output=True, text=True)
+    if done.returncode != 0:
+        sys.exit(f"{name}: exit {done.returncode}\n{done.stderr}")
+    with open(state) as f:
+        return json.load(f)
+
+
+def main():
+    exe, out = sys.argv[1], sys.argv[2]
+    os.makedirs(out, exist_ok=True)
+    menu = run(exe, out, "menu-focus", "30 key tab\n", 32)
+    assert menu["scene"] == "MainMenuScene" and menu["focus"] == "ClassicButton", (menu["scene"], menu["focus"])
+    back = run(exe, out, "menu-back", "30 key tab\n31 key shift+tab\n", 32)
+    assert back["focus"] == "MoreGamesButton", back["focus"]
+
+    script = "30 key tab\n31 key return\n"
+    game = run(exe, out, "classic", script, 300)
+    assert game["scene"] == "GlimmerGameScene", game["scene"]
+    assert game["focus"] is None and game["cursor"] == [0, 0], (game["focus"], game["cursor"])
+
+    # Tab until the pause button holds the focus, then Return opens the dialog.
+    order = []
+    for tabs in range(1, 12):
+        keys = "".join(f"{300 + i} key tab\n" for i in range(tabs))
+        state = run(exe, out, "tabs", script + keys, 300 + tabs + 1)
+        order.append(state["focus"])
+        if state["focus"] == "PauseButton":
+            break
+    assert order[-1] == "PauseButton", order
+    script += "".join(f"{300 + i} key tab\n" for i in range(len(order)))
+    frame = 300 + len(order)
+    script += f"{frame} key return\n"
+    opened = run(exe, out, "paused", script, frame + 40)
+    names = [b["name"] for b in opened["buttons"]]
+    assert "PauseResumeButton" in names and "PauseButton" not in [opened["focus"]], (names, opened["focus"])
+
+    # In the dialog Tab reaches only its buttons; Return on Resume closes it.
+    for tabs in range(1, 6):
+        keys = "".join(f"{frame + 40 + i} key tab\n" for i in range(tabs))
+        state = run(exe, out, "dialog-tabs", script + keys, frame + 40 + tabs + 1)
+        assert state["focus"].startswith("Pause") and state["focus"] != "PauseButton", state["focus"]
+        if state["focus"] == "PauseResumeButton":
+            break
+    assert state["focus"] == "PauseResumeButton", state["focus"]
+    script += keys + f"{frame + 40 + tabs} key return\n"
+    closed = run(exe, out, "resumed", script, frame + 90)
+    assert "PauseResumeButton" not in [b["name"] for b in closed["buttons"]], closed["buttons"]
+    assert closed["classic"]["state"] == "WaitingForUser", closed["classic"]["state"]
+    # Escape opens the pause dialog in a game and closes it again.
+    esc = "30 key tab\n31 key return\n300 key escape\n"
+    shown = run(exe, out, "escape-open", esc, 330)
+    assert "PauseResumeButton" in [b["name"] for b in shown["buttons"]], shown["buttons"]
+    hidden = run(exe, out, "escape-close", esc + "330 key escape\n", 380)
+    assert "PauseResumeButton" not in [b["name"] for b in hidden["buttons"]], hidden["buttons"]
+    print(f"tabs: menu -> classic, {len(order)} tabs to the pause button, {tabs} to Resume")
+
+
+if __name__ == "__main__":
+    main()
