@@ -73,6 +73,7 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         offscreen = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
     } else {
         window = Window::Open(options.windowWidth, options.windowHeight, error);
+        Application::canOpenBrowser = window != nullptr;
     }
     Renderer* renderer = window ? &window->renderer() : offscreen.get();
     if (!renderer) {

@@ -7,12 +7,14 @@
 #include "board/GemSO.h"
 #include "board/LevelSO.h"
 #include "content/PriaseSO.h"
+#include "services/SettingSO.h"
+#include "services/SoundSO.h"
 #include "visual/VisualAnimSO.h"
 
 namespace Corvane {
 
-// The authored content of assets/: gem kinds, classic levels, the random level and movement
-// curves. Everything is validated on load; a bad file gives one line naming file, entry and field.
+// The authored content of assets/: gem kinds, classic levels, the random level, movement
+// curves, praise tiers, sounds and their lists, and the player's switches. Everything is validated on load; a bad file gives one line naming file, entry and field.
 class AssetDatabase {
 public:
     // Reads gems.json, levels.json and visual_anims.json from `folder`. On failure returns the
@@ -31,6 +33,10 @@ public:
     const VisualAnimSO* FindVisualAnim(const std::string& name) const;
     // The classic praise tiers of praise.json, in rising count.
     const std::vector<const PriaseSO*>& PriaseTiers() const { return priaseTierList_; }
+    // The sounds of sounds.json and their lists; the switches of settings.json.
+    const SoundSO* FindSound(const std::string& name) const;
+    const SoundCollectionSO& SoundCollection() const { return soundCollection_; }
+    const SettingSO* FindSetting(const std::string& settingName) const;
     bool IsLoaded() const { return loaded_; }
 
     // The game's database, loaded once at start-up.
@@ -52,6 +58,9 @@ private:
     std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
     std::vector<std::unique_ptr<PriaseSO>> priaseTiers_;
     std::vector<const PriaseSO*> priaseTierList_;
+    std::vector<std::unique_ptr<SoundSO>> sounds_;
+    SoundCollectionSO soundCollection_;
+    std::vector<std::unique_ptr<SettingSO>> settings_;
     bool loaded_ = false;
 };
 

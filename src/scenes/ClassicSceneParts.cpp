@@ -41,7 +41,7 @@ void ClassicSounds::OnEnable() {
     }));
     subs_.push_back(GlimmerManager::OnMissionComplete.Subscribe([] { Play("stage_clear"); }));
     subs_.push_back(PraiseSpawnerManager::OnPriase.Subscribe([](const PriaseSO* tier) {
-        if (tier) Engine::Audio::PlayOneShot(SoundKit::Get(tier->soundSO), 1, tier->soundPitch);
+        if (tier && tier->soundSO) Engine::Audio::PlayOneShot(SoundKit::Get(tier->soundSO->clipName), 1, tier->soundSO->Pitch);
     }));
     subs_.push_back(GameOverUI::OnScoreBeep.Subscribe([] { Play("score_beep", 1, 0.6f); }));
     subs_.push_back(GameOverUI::OnGameOverNotify.Subscribe([](bool best) { Play(best ? "level_up" : "game_over"); }));
