@@ -22,6 +22,7 @@ struct AppOptions {
     bool offline = false;
     std::string analytics = "on";  // on | off
     bool mute = false;
+    bool debug = false;         // developer shortcut into the time-rush mode on the main menu
 };
 
 // Parses argv. Returns an exit code to stop with (0 for --help/--version, 2 for bad input), or nullopt to run.

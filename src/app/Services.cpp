@@ -16,6 +16,7 @@ Engine::LocalAnalyticsSink* g_sink = nullptr;
 void InstallServices(const AppOptions& options) {
     Engine::Network::SetReachable(!options.offline);
     SetAdsFacadesEnabled(options.ads != "none");
+    SetDebugMenuEnabled(options.debug);
     if (options.ads != "none") {
         auto mode = options.ads == "nofill"    ? Engine::LocalAdMode::NoFill
                     : options.ads == "failing" ? Engine::LocalAdMode::Failing

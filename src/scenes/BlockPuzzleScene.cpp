@@ -11,7 +11,9 @@
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
+#include "scenes/BlockSounds.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/ServiceFacades.h"
 #include "scenes/Widgets.h"
 
 namespace Corvane {
@@ -119,6 +121,11 @@ void BuildBlockPuzzleScene() {
     }};
     manager->effectTemplate = Engine::Prefab{MakeEffect};
     managerObject->AddComponent<BlockStateWriter>();
+
+    // Music and sounds through the same audio manager and switches as the gem modes.
+    auto* audio = GameObject::Create("Audio");
+    AudioManager* audioManager = AddAudioManager(audio);
+    audio->AddComponentWith<BlockSounds>([&](BlockSounds& b) { b.audioManager = audioManager; });
 
     // Interface: score on top, best score beside it, the end-of-game panel over everything.
     auto* canvasObject = GameObject::Create("Canvas");

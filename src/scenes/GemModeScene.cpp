@@ -5,9 +5,7 @@
 #include "classic/AIEventManager.h"
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
-#include "content/SoundKit.h"
 #include "platform/Animator.h"
-#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
@@ -28,7 +26,7 @@ const Color kCream = Color::Hex(0xFFF3C4);
 const Color kLavender = Color::Hex(0xB9B3E6);
 
 PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
-    Dialog d = BuildDialog(canvas, {"PauseDialog", "PauseBackdrop", "PausePanel", {300, 380}});
+    Dialog d = BuildDialog(canvas, {"PauseDialog", "PauseBackdrop", "PausePanel", {300, 460}});
     auto* backdropButton = UI::AddButton(d.backdrop, nullptr);
     backdropButton->pressedScale = 1;
     DialogTitle(d.panel, "PauseTitle", "PAUSED", {240, 44}, 34, kCream);
@@ -38,6 +36,9 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
                                  {"PauseNewGameButton", "New Game", "orange"},
                                  {"PauseMainMenuButton", "Main Menu", "blue"}},
                                 40, 76, {224, 62});
+    // The panel's middle stays clear of buttons: a tap there only hits the panel.
+    SettingSwitch(d.panel, "music", {0.5f, 0}, {-40, 54}, 52);
+    SettingSwitch(d.panel, "sound", {0.5f, 0}, {40, 54}, 52);
     return d.root->AddComponentWith<PauseDialogUI>([&](PauseDialogUI& p) {
         p.resumeButton = buttons[0];
         p.newGameButton = buttons[1];
@@ -149,12 +150,7 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.toast = AddToast(parts.dialogCanvas, 122);
 
     parts.audio = GameObject::Create("Audio");
-    parts.music = parts.audio->AddComponent<AudioSource>();
-    parts.music->clip = SoundKit::Get(spec.music);
-    parts.music->loop = true;
-    parts.music->volume = spec.musicVolume;
-    parts.music->outputAudioMixerGroup = AudioGroup::Music;
-    parts.music->playOnAwake = true;
+    parts.audioManager = AddAudioManager(parts.audio);
     parts.ok = true;
 }
 

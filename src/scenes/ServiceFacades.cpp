@@ -10,6 +10,7 @@ namespace Corvane {
 
 namespace {
 bool g_adsFacades = true;
+bool g_debugMenu = false;
 }
 
 void SetAdsFacadesEnabled(bool enabled) { g_adsFacades = enabled; }
@@ -19,6 +20,9 @@ AdsController* AddAdsFacade(Engine::GameObject* holder) {
     if (!g_adsFacades || !holder) return nullptr;
     return holder->AddComponent<AdsController>();
 }
+
+void SetDebugMenuEnabled(bool enabled) { g_debugMenu = enabled; }
+bool DebugMenuEnabled() { return g_debugMenu; }
 
 AudioManager* AddAudioManager(Engine::GameObject* holder) {
     if (!holder) return nullptr;

@@ -19,11 +19,12 @@ void SettingButtonUI::Start() { UpdateVisual(); }
 
 void SettingButtonUI::OnClick() {
     auto& repository = SettingRepository::Instance();
-    const int stored = Engine::PreferenceStore::GetInt(repository.GetSettingKey(settingSO), 1);
-    repository.SetSettingEnable(settingSO, stored != 1);
+    const bool enable = Engine::PreferenceStore::GetInt(repository.GetSettingKey(settingSO), 1) != 1;
+    // The click sounds before a switch goes off and after it comes on, so every press is heard.
+    if (!enable) AIEventManager::OnUIAction.Raise();
+    repository.SetSettingEnable(settingSO, enable);
     UpdateVisual();
-    // After the flip, so switching effects back on is itself heard.
-    AIEventManager::OnUIAction.Raise();
+    if (enable) AIEventManager::OnUIAction.Raise();
 }
 
 void SettingButtonUI::UpdateVisual() {
