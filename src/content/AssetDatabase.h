@@ -9,16 +9,18 @@
 #include "content/PriaseSO.h"
 #include "services/SettingSO.h"
 #include "services/SoundSO.h"
+#include "props/FlashGroupSO.h"
 #include "visual/VisualAnimSO.h"
 
 namespace Corvane {
 
 // The authored content of assets/: gem kinds, classic levels, the random level, movement
-// curves, praise tiers, sounds and their lists, and the player's switches. Everything is validated on load; a bad file gives one line naming file, entry and field.
+// curves, praise tiers, sounds and their lists, the player's switches and the flash groups.
+// Everything is validated on load; a bad file gives one line naming file, entry and field.
 class AssetDatabase {
 public:
-    // Reads gems.json, levels.json and visual_anims.json from `folder`. On failure returns the
-    // error line and leaves the database as it was.
+    // Reads gems.json, levels.json, visual_anims.json, sounds.json, settings.json, praise.json and
+    // props.json from `folder`. On failure returns the error line and leaves the database as it was.
     std::optional<std::string> Load(const std::string& folder);
 
     const GemSO* FindGem(const std::string& name) const;
@@ -37,6 +39,9 @@ public:
     const SoundSO* FindSound(const std::string& name) const;
     const SoundCollectionSO& SoundCollection() const { return soundCollection_; }
     const SettingSO* FindSetting(const std::string& settingName) const;
+    // The flash groups of props.json: colour kinds paired with their flash gem kinds.
+    const std::vector<std::unique_ptr<FlashGroupSO>>& FlashGroups() const { return flashGroups_; }
+    const FlashGroupSO* FindFlashGroup(const std::string& name) const;
     bool IsLoaded() const { return loaded_; }
 
     // The game's database, loaded once at start-up.
@@ -61,6 +66,7 @@ private:
     std::vector<std::unique_ptr<SoundSO>> sounds_;
     SoundCollectionSO soundCollection_;
     std::vector<std::unique_ptr<SettingSO>> settings_;
+    std::vector<std::unique_ptr<FlashGroupSO>> flashGroups_;
     bool loaded_ = false;
 };
 
