@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +211,24 @@ TEST_F(MainMenuSceneTest, SwitchesAreHeardAndCarryIntoTheGame) {
     EXPECT_EQ(PreferenceStore::GetInt("setting_sound", -1), 1);
     EXPECT_EQ(audio->plays().back().clip, "ui_click");
     EXPECT_FALSE(audio->plays().back().mute);  // heard again
+}
+
+TEST_F(MainMenuSceneTest, BackgroundGemsDriftSlowlyAroundTheirPlaces) {
+    Open();
+    auto* gem = world().Find("Decor_red")->GetComponent<Engine::RectTransform>();
+    const Engine::Vector2 start = gem->anchoredPosition;
+    float farthest = 0, fastest = 0;
+    Engine::Vector2 last = start;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Step();
+        const Engine::Vector2 now = gem->anchoredPosition;
+        farthest = std::max(farthest, std::hypot(now.x - start.x, now.y - start.y));
+        fastest = std::max(fastest, std::hypot(now.x - last.x, now.y - last.y) * 60);
+        last = now;
+    }
+    EXPECT_GT(farthest, 8.f);   // it moves
+    EXPECT_LT(farthest, 40.f);  // around where it was placed
+    EXPECT_LT(fastest, 20.f);   // slowly: under 20 canvas units a second
 }
 
 TEST_F(MainMenuSceneTest, TheDeveloperShortcutNeedsItsSwitch) {
