@@ -75,13 +75,7 @@ protected:
         return world().GetActiveScene().name;
     }
     nlohmann::json Menu() { return Engine::CollectState()["menu"]; }
-    std::vector<std::string> Positions() const {
-        std::vector<std::string> out;
-        for (auto& e : analytics->events)
-            for (auto& p : e.parameters)
-                if (p.name == "position") out.push_back(std::get<std::string>(p.value));
-        return out;
-    }
+    std::vector<std::string> Positions() const { return analytics->TextValues("position"); }
     int Count(const std::string& clip) const {
         int n = 0;
         for (auto& v : audio->plays()) n += v.clip == clip;

@@ -53,13 +53,7 @@ protected:
     static Button* NewButton(const std::string& name, Engine::Transform* parent = nullptr) {
         return GameObject::Create(name, parent)->AddComponent<Button>();
     }
-    std::vector<std::string> Positions() const {
-        std::vector<std::string> out;
-        for (auto& e : analytics->events)
-            for (auto& p : e.parameters)
-                if (p.name == "position") out.push_back(std::get<std::string>(p.value));
-        return out;
-    }
+    std::vector<std::string> Positions() const { return analytics->TextValues("position"); }
     // The classic button, the more-games button and the continue dialog.
     void BuildClassicPart() {
         classic = NewButton("ClassicButton");
