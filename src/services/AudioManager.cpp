@@ -2,6 +2,7 @@
 
 #include "board/BaseLevelGrid.h"
 #include "classic/AIEventManager.h"
+#include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "classic/PraiseSpawnerManager.h"
 #include "content/PriaseSO.h"
@@ -60,6 +61,9 @@ void AudioManager::OnEnable() {
     s.push_back(AIEventManager::OnReward.Subscribe([this, list] { PlayAndVibrate(list(&SoundCollectionSO::LevelUp)); }));
     s.push_back(CongratulationDialogUI::OnShowCongratulation.Subscribe(
         [this, list] { PlayAndVibrate(list(&SoundCollectionSO::LevelUp)); }));
+    // A tap the game turns down (a lone gem, the pause button while refused) answers softly.
+    s.push_back(GlimmerActionAI::OnTapRefused.Subscribe([this] { PlayList("Refuse"); }));
+    s.push_back(PauseDialogUI::OnShowRefused.Subscribe([this] { PlayList("Refuse"); }));
     s.push_back(SettingRepository::OnAnySettingChange.Subscribe(
         [this](SettingRepository*, const SettingRepository::OnAnySettingChangeEventArgs& e) {
             if (e.settingSO == _sfxSettingsO) {

@@ -105,7 +105,7 @@ TEST(ShippedContent, EveryOccasionHasItsSoundsAndBothSwitchesExist) {
     ASSERT_FALSE(db.Load(GLIMMER_SOURCE_ASSETS));
     const Corvane::SoundCollectionSO& sounds = db.SoundCollection();
     for (const char* list : {"backgroundMusic", "GemGridDestory", "GemGridBulkDestory", "StageClear", "LevelUp", "GameOver",
-                             "ScoreBeep", "UIAction", "BlockPickUp", "BlockDrop", "BlockLineClear", "BlockGameOver"}) {
+                             "ScoreBeep", "UIAction", "Refuse", "BlockPickUp", "BlockDrop", "BlockLineClear", "BlockGameOver"}) {
         ASSERT_NE(sounds.List(list), nullptr) << list;
         EXPECT_FALSE(sounds.List(list)->empty()) << list;
     }
@@ -196,6 +196,12 @@ TEST_F(BrokenContent, EachFaultGivesOneLineNamingFileEntryAndField) {
         {"unknown layout letter", "levels.json",
          Levels(R"({"name": "Typo", "gems": ["gem_red"], "width": 3, "height": 2, "targetScore": 1, "layout": ["RRR", "RXR"]})"),
          {"classic[0] \"Typo\"", "\"layout[1]\" uses \"X\""}},
+        {"layout without a first move", "levels.json",
+         Levels(R"({"name": "Stuck", "gems": ["gem_red", "gem_blue"], "width": 3, "height": 2, "targetScore": 1, "layout": ["RBR", "BRB"]})"),
+         {"classic[0] \"Stuck\"", "\"layout\" has no two touching gems of one kind"}},
+        {"layout whose pairs only meet across a hole or a corner", "levels.json",
+         Levels(R"({"name": "Apart", "gems": ["gem_red", "gem_blue"], "width": 3, "height": 2, "targetScore": 1, "layout": ["R.R", ".R."]})"),
+         {"classic[0] \"Apart\"", "could never be finished"}},
         {"zero width", "levels.json",
          Levels(R"({"name": "Flat", "gems": ["gem_red"], "width": 0, "height": 2, "targetScore": 1, "layout": ["", ""]})"),
          {"classic[0] \"Flat\"", "\"width\" must be between 1 and 64"}},

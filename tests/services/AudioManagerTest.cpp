@@ -9,6 +9,7 @@
 
 #include "board/BaseLevelGrid.h"
 #include "classic/AIEventManager.h"
+#include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "classic/PraiseSpawnerManager.h"
 #include "content/PriaseSO.h"
@@ -57,6 +58,7 @@ protected:
         c.ScoreBeep = {Sound("beep")};
         c.UIAction = {Sound("click")};
         c.lists["UIAction"] = c.UIAction;
+        c.lists["Refuse"] = {Sound("refuse")};
         praiseSound = Sound("praise");
         praise.soundSO = praiseSound;
     }
@@ -147,6 +149,8 @@ TEST_F(AudioManagerTest, FreshInstallPlaysMusicAndEveryEventOfTheTable) {
         {"interface action", [] { Corvane::AIEventManager::OnUIAction.Raise(); }, {"click"}, 1},
         {"reward", [] { Corvane::AIEventManager::OnReward.Raise(); }, {"levelup"}, 1},
         {"congratulation", [] { Corvane::CongratulationDialogUI::OnShowCongratulation.Raise(); }, {"levelup"}, 1},
+        {"refused tap", [] { Corvane::GlimmerActionAI::OnTapRefused.Raise(); }, {"refuse"}, 0},
+        {"refused pause", [] { Corvane::PauseDialogUI::OnShowRefused.Raise(); }, {"refuse"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);
