@@ -177,7 +177,8 @@ TEST_F(MainMenuSceneTest, BelowTheThresholdTheLockedButtonOnlyShowsTheHint) {
     auto menu = Menu();
     EXPECT_EQ(menu["lockTipsShown"], true);
     EXPECT_EQ(world().GetActiveScene().name, "MainMenuScene");
-    for (auto& b : Engine::CollectState()["buttons"]) EXPECT_NE(b["name"], "MoreGamesButton");
+    const nlohmann::json state = Engine::CollectState();
+    for (auto& b : state["buttons"]) EXPECT_NE(b["name"], "MoreGamesButton");
     EXPECT_EQ(Positions(), std::vector<std::string>{"timerush.lock"});
 }
 
