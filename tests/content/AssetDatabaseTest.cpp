@@ -105,7 +105,7 @@ TEST(ShippedContent, EveryOccasionHasItsSoundsAndBothSwitchesExist) {
     ASSERT_FALSE(db.Load(GLIMMER_SOURCE_ASSETS));
     const Corvane::SoundCollectionSO& sounds = db.SoundCollection();
     for (const char* list : {"backgroundMusic", "GemGridDestory", "GemGridBulkDestory", "StageClear", "LevelUp", "GameOver",
-                             "ScoreBeep", "UIAction", "Refuse", "BlockPickUp", "BlockDrop", "BlockLineClear", "BlockGameOver"}) {
+                             "ScoreBeep", "UIAction", "Refuse", "PropHammer", "PropBomb", "PropFlash", "PropFreeze", "PropReorder", "BlockPickUp", "BlockDrop", "BlockLineClear", "BlockGameOver"}) {
         ASSERT_NE(sounds.List(list), nullptr) << list;
         EXPECT_FALSE(sounds.List(list)->empty()) << list;
     }
