@@ -14,6 +14,7 @@
 #include "scenes/Widgets.h"
 #include "services/UserInput.h"
 #include "shell/AutoResolutionCamera.h"
+#include "shell/BackgroundPause.h"
 #include "shell/PauseDialogUI.h"
 
 namespace Corvane {
@@ -154,6 +155,7 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
 
     parts.audio = GameObject::Create("Audio");
     parts.audioManager = AddAudioManager(parts.audio);
+    parts.audio->AddComponentWith<BackgroundPause>([&](BackgroundPause& b) { b.pauseDialog = parts.pauseDialog; });
     parts.ok = true;
 }
 

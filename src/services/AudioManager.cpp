@@ -84,6 +84,14 @@ void AudioManager::Start() {
     _sfxMute = _sfxSettingsO && !settings.IsSettingEnable(_sfxSettingsO);
 }
 
+void AudioManager::OnApplicationPause(bool paused) {
+    if (!OwnsMusic()) return;
+    if (paused)
+        _currentMusic->Pause();
+    else
+        _currentMusic->UnPause();
+}
+
 void AudioManager::PlayAndVibrate(const SoundList& sounds) {
     PlayRandomSound(sounds);
     Vibrate();

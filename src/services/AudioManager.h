@@ -50,6 +50,8 @@ public:
     void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // In the background the music holds where it is, and goes on when focus returns.
+    void OnApplicationPause(bool paused) override;
 
     static void ResetForTests() { instance_ = nullptr; }
 

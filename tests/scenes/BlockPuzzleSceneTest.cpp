@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "block/GameManager.h"
 #include "block/MenuManager.h"
 #include "block/Repository.h"
@@ -7,10 +9,11 @@
 #include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Haptics.h"
-#include "services/SettingRepository.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/StateDump.h"
 #include "scenes/Scenes.h"
+#include "services/SettingRepository.h"
 #include "support/PresentationFixture.h"
 
 namespace {
@@ -154,6 +157,39 @@ TEST_F(BlockPuzzleSceneTest, PickUpDropClearAndGameOverAreHeardThroughTheSwitche
     EXPECT_TRUE(audio->plays().back().mute);
     Engine::Audio::ResetForTests();
     Engine::Haptics::ResetForTests();
+}
+
+TEST_F(BlockPuzzleSceneTest, PauseButtonOpensTheDialogWhichSavesAndResumesOrRestarts) {
+    auto shown = [&](const char* name) {
+        auto* o = world().Find(name);
+        return o && o->activeInHierarchy();
+    };
+    EXPECT_FALSE(shown("PauseDialog"));
+    manager->SetScore(40);
+    ClickObject("PauseButton");
+    ASSERT_TRUE(shown("PauseDialog"));
+    StepSeconds(0.3f);  // the panel pops in
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "normal" / "blocks.csv"));
+    EXPECT_EQ(Engine::PreferenceStore::GetInt("pauseScore"), 40);
+    ClickObject("PauseResumeButton");
+    EXPECT_FALSE(shown("PauseDialog"));
+    EXPECT_EQ(manager->Score(), 40);
+
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseRestartButton");
+    EXPECT_FALSE(shown("PauseDialog"));
+    EXPECT_EQ(manager->Score(), 0);
+    EXPECT_FALSE(shown("GameOverPanel"));
+
+    // Game over: the end panel waits a moment, and the pause no longer opens.
+    manager->OnGameOver();
+    Step();
+    EXPECT_FALSE(shown("GameOverPanel"));
+    ClickObject("PauseButton");
+    EXPECT_FALSE(shown("PauseDialog"));
+    StepSeconds(1);
+    EXPECT_TRUE(shown("GameOverPanel"));
 }
 
 }  // namespace

@@ -201,6 +201,17 @@ TEST_F(AudioManagerTest, SwitchingMusicRestartsItMutedThenAudible) {
     EXPECT_EQ(manager->_currentMusic->gameObject()->name, "Temp Audio Source");
 }
 
+TEST_F(AudioManagerTest, TheMusicHoldsInTheBackground) {
+    AddManager();
+    Engine::World::Instance().SendApplicationPause(true);
+    EXPECT_TRUE(Music()[0]->paused);
+    StepSeconds(20);
+    Engine::World::Instance().SendApplicationPause(false);
+    EXPECT_FALSE(Music()[0]->paused);
+    EXPECT_FALSE(Music()[0]->stopped);
+    EXPECT_EQ(Music().size(), 1u);  // the same track goes on, no restart
+}
+
 TEST_F(AudioManagerTest, EffectsOffSilencesNewEffectsAndVibrationButNotOnesAlreadyPlaying) {
     AddManager();
     Corvane::BaseLevelGrid::OnAnyGemDestory.Raise();
