@@ -64,7 +64,7 @@ void AddDecor(GameObject* canvas) {
 UI::Text* AddBestScore(GameObject* canvas, int best) {
     auto* capsule = Box(canvas, "BestScore", {0.5f, 1}, {0, -286}, {196, 40});
     Picture(capsule, "panel_inset", true);
-    Picture(Box(capsule, "BestScoreIcon", {0, 0.5f}, {24, 1}, {24, 24}), "icon_star");
+    Picture(Box(capsule, "BestScoreIcon", {0, 0.5f}, {24, 1}, {24, 24}), "icon_star")->color = Color::Hex(0xFFC556);
     auto* text = Label(Box(capsule, "BestScoreText", {0.5f, 0.5f}, {12, 0}, {150, 30}), "BestScoreLabel",
                        "BEST " + std::to_string(best), 18, kCream);
     text->bestFit = true;
