@@ -6,6 +6,7 @@
 #include "platform/LocalAnalyticsSink.h"
 #include "platform/Network.h"
 #include "scenes/ServiceFacades.h"
+#include "shell/DevAids.h"
 
 namespace Corvane {
 
@@ -15,8 +16,9 @@ Engine::LocalAnalyticsSink* g_sink = nullptr;
 
 void InstallServices(const AppOptions& options) {
     Engine::Network::SetReachable(!options.offline);
+    SetDeveloperAidsEnabled(options.dev);
     SetAdsFacadesEnabled(options.ads != "none");
-    SetDebugMenuEnabled(options.debug);
+    SetDebugMenuEnabled(options.dev);
     if (options.ads != "none") {
         auto mode = options.ads == "nofill"    ? Engine::LocalAdMode::NoFill
                     : options.ads == "failing" ? Engine::LocalAdMode::Failing

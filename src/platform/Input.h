@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-enum class KeyCode { None, Escape, Back, F11, Space, Return, Backspace, Left, Right, Up, Down, Count };
+enum class KeyCode { None, Escape, Back, F11, Space, Return, Backspace, Left, Right, Up, Down, F3, F4, G, Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 

@@ -16,7 +16,7 @@ AdsController* AddAdsFacade(Engine::GameObject* holder);
 // "music" and "sound" switches. Returns null (with an error line) when the content is not loaded.
 AudioManager* AddAudioManager(Engine::GameObject* holder);
 
-// --debug: the main menu shows the developer's shortcut into the time-rush mode.
+// --dev: the main menu shows the developer's shortcut into the time-rush mode.
 void SetDebugMenuEnabled(bool enabled);
 bool DebugMenuEnabled();
 

@@ -61,7 +61,7 @@ public:
     void Setup(const std::string& text, std::function<void()> OnClick);
 };
 
-// Developer shortcut into the time-rush mode, without the lock (only with --debug).
+// Developer shortcut into the time-rush mode, without the lock (only with --dev).
 class DebugUI : public Engine::Component {
 public:
     Engine::UI::Button* timeRushButton = nullptr;
