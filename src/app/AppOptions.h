@@ -25,7 +25,7 @@ struct AppOptions {
     bool offline = false;
     std::string analytics = "on";  // on | off
     bool mute = false;
-    bool dev = false;           // developer aids on the gem boards
+    bool dev = false;           // developer aids on the gem boards, the menu's shortcut into Time Rush
 };
 
 // Parses argv. Returns an exit code to stop with (0 for --help/--version, 2 for bad input), or nullopt to run.

@@ -26,7 +26,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--offline", o.offline, "Behave as if the network were unreachable");
     app.add_option("--analytics", o.analytics, "Local analytics sink")->check(CLI::IsMember({"on", "off"}))->capture_default_str();
     app.add_flag("--mute", o.mute, "Start with sound and music muted");
-    app.add_flag("--dev", o.dev, "Developer aids on the gem boards: F3 cell overlay, F4 picks a gem kind, G places it");
+    app.add_flag("--dev", o.dev,
+                 "Developer aids: F3 cell overlay, F4 picks a gem kind, G places it; a menu shortcut into Time Rush");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

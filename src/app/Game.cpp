@@ -95,6 +95,7 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
     } else {
         window = Window::Open(options.windowWidth, options.windowHeight, error,
                               options.windowGiven ? Window::Placement{} : RememberedPlacement());
+        Application::canOpenBrowser = window != nullptr;
     }
     Renderer* renderer = window ? &window->renderer() : offscreen.get();
     if (!renderer) {

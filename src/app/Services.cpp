@@ -18,6 +18,7 @@ void InstallServices(const AppOptions& options) {
     Engine::Network::SetReachable(!options.offline);
     SetDeveloperAidsEnabled(options.dev);
     SetAdsFacadesEnabled(options.ads != "none");
+    SetDebugMenuEnabled(options.dev);
     if (options.ads != "none") {
         auto mode = options.ads == "nofill"    ? Engine::LocalAdMode::NoFill
                     : options.ads == "failing" ? Engine::LocalAdMode::Failing

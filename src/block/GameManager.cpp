@@ -141,6 +141,11 @@ Block* GameManager::GenerateBlock(int placeIndex, int type, int rotation, Engine
     return piece;
 }
 
+Engine::Event<> GameManager::OnBlockPickUp;
+Engine::Event<> GameManager::OnBlockDrop;
+Engine::Event<int> GameManager::OnLinesClear;
+Engine::Event<> GameManager::OnBlockGameOver;
+
 void GameManager::ExecuteCommand(std::shared_ptr<ICommand> command) {
     LastCommand = std::move(command);
     if (LastCommand) LastCommand->ExeCute();
@@ -170,6 +175,7 @@ void GameManager::HandleReleaseBlock(Block* piece) {
     if (backgroundManager && backgroundManager->CanPlaceBlock(*piece)) {
         Step += 1;
         backgroundManager->FillGridMatrixFromBlock(*piece);
+        OnBlockDrop.Raise();
         HandlePlacingBlock(piece);
     } else {
         ResetBlock(piece);
@@ -195,6 +201,7 @@ void GameManager::HandlePlacingBlock(Block* piece) {
     piece->gameObject()->SetActive(false);
     backgroundManager->OnEliminateRowsAndColumns(rows, columns);
     int count = static_cast<int>(rows.size() + columns.size());
+    OnLinesClear.Raise(count);
     score += 20 * count;
     UpdateScoreUI();
     std::erase(mCurrentBlocks, piece);
@@ -281,6 +288,7 @@ void GameManager::OnGameOver() {
     auto& repository = Repository::Instance();
     if (score > repository.BestScore()) repository.SetBestScore(score);
     IsGameOver = true;
+    OnBlockGameOver.Raise();
 }
 
 void GameManager::RestartGame() {

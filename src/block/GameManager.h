@@ -6,6 +6,7 @@
 #include "block/Block.h"
 #include "block/DiffcultyController.h"
 #include "block/Effects.h"
+#include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Prefab.h"
 
@@ -82,6 +83,13 @@ public:
     std::shared_ptr<ICommand> LastCommand;
 
     static constexpr const char* KEY_EFFECT = "effect";
+
+    // For the scene's sounds: a piece picked up from the tray, a piece placed, lines cleared
+    // (with their count), the game over.
+    static Engine::Event<> OnBlockPickUp;
+    static Engine::Event<> OnBlockDrop;
+    static Engine::Event<int> OnLinesClear;
+    static Engine::Event<> OnBlockGameOver;
 
     const std::vector<Block*>& CurrentBlocks() const { return mCurrentBlocks; }
     int Score() const { return score; }

@@ -71,6 +71,7 @@ void InputController::CheckCollisionAndHandleInput() {
 
 void InputController::HandleStartDragBlock(Block* piece) {
     DraggingBlock = piece;
+    GameManager::OnBlockPickUp.Raise();
     if (gameManager) gameManager->ExecuteCommand(std::make_shared<TouchDownCommand>(piece));
 }
 

@@ -137,6 +137,10 @@ struct Loaded {
     std::unique_ptr<LevelSO> timeRushRandom;
     std::vector<std::unique_ptr<VisualAnimSO>> anims;
     std::vector<std::unique_ptr<PriaseSO>> tiers;
+    std::vector<std::unique_ptr<SoundSO>> sounds;
+    std::map<std::string, const SoundSO*> soundsByName;
+    SoundCollectionSO collection;
+    std::vector<std::unique_ptr<SettingSO>> settings;
     std::vector<std::unique_ptr<FlashGroupSO>> flashGroups;
 
     const GemSO* Gem(const std::string& name, const std::string& where, const std::string& field) const {
@@ -324,7 +328,82 @@ void LoadVisualAnims(Loaded& out, const std::filesystem::path& folder) {
     }
 }
 
-// Praise tiers: their pictures must be in the art kit and their sounds in the sound kit.
+// Sounds: each names a clip of the sound kit; the lists name sounds.
+void LoadSounds(Loaded& out, const std::filesystem::path& folder) {
+    const std::string file = "sounds.json";
+    const json doc = ReadJson(folder / file, file);
+    const json& list = Array(doc, file, "sounds");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        const std::string where = EntryName(file, "sounds", i, entry);
+        if (!entry.is_object()) Fail(where, std::string("must be an object, not ") + entry.type_name());
+        auto sound = std::make_unique<SoundSO>();
+        sound->name = String(entry, where, "name");
+        if (sound->name.empty()) Fail(where, "field \"name\" is empty");
+        if (out.soundsByName.count(sound->name)) Fail(where, "field \"name\" repeats an earlier sound");
+        const std::string type = OptionalString(entry, where, "audioType", "SFX");
+        if (type != "SFX" && type != "Music") Fail(where, "field \"audioType\" must be \"SFX\" or \"Music\", not " + Quote(type));
+        sound->audioType = type == "Music" ? AudioType::Music : AudioType::SFX;
+        sound->clipName = String(entry, where, "Clip");
+        if (!SoundKit::Has(sound->clipName)) Fail(where, "field \"Clip\" names no sound of the sound kit: " + Quote(sound->clipName));
+        sound->Loop = OptionalBool(entry, where, "Loop", false);
+        sound->RandomizePitch = OptionalBool(entry, where, "RandomizePitch", false);
+        sound->RandomPitchRangeModifier = OptionalNumber(entry, where, "RandomPitchRangeModifier", 0.1f);
+        sound->Volume = OptionalNumber(entry, where, "Volume", 1);
+        sound->Pitch = OptionalNumber(entry, where, "Pitch", 1);
+        if (!(sound->Volume >= 0 && sound->Volume <= 1)) Fail(where, "field \"Volume\" must be between 0 and 1");
+        if (!(sound->RandomPitchRangeModifier >= 0)) Fail(where, "field \"RandomPitchRangeModifier\" must not be negative");
+        if (!(sound->Pitch - sound->RandomPitchRangeModifier > 0))
+            Fail(where, "field \"Pitch\" must stay above 0 (less the random range)");
+        out.soundsByName[sound->name] = sound.get();
+        out.sounds.push_back(std::move(sound));
+    }
+    for (const auto& [listName, names] : Object(doc, file, "lists").items()) {
+        const std::string where = file + ": lists." + listName;
+        if (!names.is_array()) Fail(where, std::string("must be a list of sound names, not ") + names.type_name());
+        SoundList& sounds = out.collection.lists[listName];
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string item = "[" + std::to_string(i) + "]";
+            if (!names[i].is_string()) Fail(where + item, std::string("must be a sound name, not ") + names[i].type_name());
+            auto it = out.soundsByName.find(names[i].get<std::string>());
+            if (it == out.soundsByName.end()) Fail(where + item, "names an unknown sound " + Quote(names[i].get<std::string>()));
+            sounds.push_back(it->second);
+        }
+    }
+    SoundCollectionSO& c = out.collection;
+    const std::pair<const char*, SoundList*> named[] = {
+        {"backgroundMusic", &c.backgroundMusic}, {"GemGridDestory", &c.GemGridDestory},
+        {"GemGridBulkDestory", &c.GemGridBulkDestory}, {"StageClear", &c.StageClear}, {"LevelUp", &c.LevelUp},
+        {"GameOver", &c.GameOver}, {"ScoreBeep", &c.ScoreBeep}, {"UIAction", &c.UIAction}};
+    for (auto& [listName, member] : named)
+        if (const SoundList* found = c.List(listName)) *member = *found;
+}
+
+// The player's switches; their icons come from the art kit.
+void LoadSettings(Loaded& out, const std::filesystem::path& folder) {
+    const std::string file = "settings.json";
+    const json doc = ReadJson(folder / file, file);
+    const json& list = Array(doc, file, "settings");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const json& entry = list[i];
+        const std::string where = file + ": settings[" + std::to_string(i) + "]";
+        if (!entry.is_object()) Fail(where, std::string("must be an object, not ") + entry.type_name());
+        auto setting = std::make_unique<SettingSO>();
+        setting->settingName = String(entry, where, "settingName");
+        if (setting->settingName.empty()) Fail(where, "field \"settingName\" is empty");
+        for (auto& other : out.settings)
+            if (other->settingName == setting->settingName) Fail(where, "field \"settingName\" repeats an earlier switch");
+        setting->spriteEnableName = String(entry, where, "spriteEnable");
+        setting->spriteDisableName = String(entry, where, "spriteDisable");
+        for (const std::string* sprite : {&setting->spriteEnableName, &setting->spriteDisableName})
+            if (!ArtKit::Has(*sprite)) Fail(where, "names no picture of the art kit: " + Quote(*sprite));
+        setting->spriteEnable = ArtKit::Get(setting->spriteEnableName);
+        setting->spriteDisable = ArtKit::Get(setting->spriteDisableName);
+        out.settings.push_back(std::move(setting));
+    }
+}
+
+// Praise tiers: their pictures must be in the art kit and their sounds in sounds.json.
 void LoadPraise(Loaded& out, const std::filesystem::path& folder) {
     const std::string path = (folder / "praise.json").string();
     std::string error;
@@ -334,7 +413,10 @@ void LoadPraise(Loaded& out, const std::filesystem::path& folder) {
         PriaseSO& tier = (*tiers)[i];
         const std::string where = path + ": tiers[" + std::to_string(i) + "]";
         if (!ArtKit::Has(tier.spriteName)) Fail(where, "field \"sprite\": no picture named '" + tier.spriteName + "'");
-        if (!SoundKit::Has(tier.soundSO)) Fail(where, "field \"sound\": no sound named '" + tier.soundSO + "'");
+        auto sound = out.soundsByName.find(tier.soundName);
+        if (sound == out.soundsByName.end())
+            Fail(where, "field \"sound\": sounds.json has no sound named '" + tier.soundName + "'");
+        tier.soundSO = sound->second;
         tier.sprite = ArtKit::Get(tier.spriteName);
         out.tiers.push_back(std::make_unique<PriaseSO>(std::move(tier)));
     }
@@ -374,6 +456,8 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
         LoadGems(loaded, dir);
         LoadLevels(loaded, dir);
         LoadVisualAnims(loaded, dir);
+        LoadSounds(loaded, dir);
+        LoadSettings(loaded, dir);
         LoadPraise(loaded, dir);
         LoadProps(loaded, dir);
     } catch (const LoadError& error) {
@@ -388,6 +472,9 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
     timeRushRandomLevel_ = std::move(loaded.timeRushRandom);
     visualAnims_ = std::move(loaded.anims);
     priaseTiers_ = std::move(loaded.tiers);
+    sounds_ = std::move(loaded.sounds);
+    soundCollection_ = std::move(loaded.collection);
+    settings_ = std::move(loaded.settings);
     flashGroups_ = std::move(loaded.flashGroups);
     priaseTierList_.clear();
     for (auto& tier : priaseTiers_) priaseTierList_.push_back(tier.get());
@@ -416,6 +503,18 @@ std::vector<const LevelSO*> AssetDatabase::TimeRushStages() const {
 const VisualAnimSO* AssetDatabase::FindVisualAnim(const std::string& name) const {
     for (auto& anim : visualAnims_)
         if (anim->name == name) return anim.get();
+    return nullptr;
+}
+
+const SoundSO* AssetDatabase::FindSound(const std::string& name) const {
+    for (auto& sound : sounds_)
+        if (sound->name == name) return sound.get();
+    return nullptr;
+}
+
+const SettingSO* AssetDatabase::FindSetting(const std::string& settingName) const {
+    for (auto& setting : settings_)
+        if (setting->settingName == settingName) return setting.get();
     return nullptr;
 }
 

@@ -8,16 +8,19 @@
 #include "content/GemSO.h"
 #include "content/LevelSO.h"
 #include "content/PriaseSO.h"
+#include "content/SettingSO.h"
+#include "content/SoundSO.h"
 #include "content/VisualAnimSO.h"
 
 namespace Corvane {
 
-// The authored content of assets/: gem kinds, classic levels, the random level and movement
-// curves. Everything is validated on load; a bad file gives one line naming file, entry and field.
+// The authored content of assets/: gem kinds, classic levels, the random level, movement
+// curves, praise tiers, sounds and their lists, the player's switches and the flash groups.
+// Everything is validated on load; a bad file gives one line naming file, entry and field.
 class AssetDatabase {
 public:
-    // Reads gems.json, levels.json, visual_anims.json, praise.json and props.json from `folder`. On failure returns the
-    // error line and leaves the database as it was.
+    // Reads gems.json, levels.json, visual_anims.json, sounds.json, settings.json, praise.json and
+    // props.json from `folder`. On failure returns the error line and leaves the database as it was.
     std::optional<std::string> Load(const std::string& folder);
 
     const GemSO* FindGem(const std::string& name) const;
@@ -32,6 +35,10 @@ public:
     const VisualAnimSO* FindVisualAnim(const std::string& name) const;
     // The classic praise tiers of praise.json, in rising count.
     const std::vector<const PriaseSO*>& PriaseTiers() const { return priaseTierList_; }
+    // The sounds of sounds.json and their lists; the switches of settings.json.
+    const SoundSO* FindSound(const std::string& name) const;
+    const SoundCollectionSO& SoundCollection() const { return soundCollection_; }
+    const SettingSO* FindSetting(const std::string& settingName) const;
     // The flash groups of props.json: colour kinds paired with their flash gem kinds.
     const std::vector<std::unique_ptr<FlashGroupSO>>& FlashGroups() const { return flashGroups_; }
     const FlashGroupSO* FindFlashGroup(const std::string& name) const;
@@ -56,6 +63,9 @@ private:
     std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
     std::vector<std::unique_ptr<PriaseSO>> priaseTiers_;
     std::vector<const PriaseSO*> priaseTierList_;
+    std::vector<std::unique_ptr<SoundSO>> sounds_;
+    SoundCollectionSO soundCollection_;
+    std::vector<std::unique_ptr<SettingSO>> settings_;
     std::vector<std::unique_ptr<FlashGroupSO>> flashGroups_;
     bool loaded_ = false;
 };

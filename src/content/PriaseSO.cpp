@@ -47,15 +47,8 @@ std::optional<std::vector<PriaseSO>> LoadPriaseTiers(const std::string& path, st
             error = where + ": field \"count\" must be larger than the tier before it";
             return std::nullopt;
         }
-        if (!text("praiseText", tier.praiseText) || !text("sprite", tier.spriteName) || !text("sound", tier.soundSO))
+        if (!text("praiseText", tier.praiseText) || !text("sprite", tier.spriteName) || !text("sound", tier.soundName))
             return std::nullopt;
-        if (e.contains("pitch")) {
-            if (!e["pitch"].is_number() || e["pitch"].get<float>() <= 0) {
-                error = where + ": field \"pitch\" must be a positive number";
-                return std::nullopt;
-            }
-            tier.soundPitch = e["pitch"].get<float>();
-        }
         tiers.push_back(std::move(tier));
     }
     return tiers;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Sprite.h"
+#include "content/SoundSO.h"
 
 namespace Corvane {
 
@@ -13,11 +14,11 @@ struct PriaseSO {
     std::string praiseText;  // a label; not shown by the game
     std::string spriteName;  // art-kit name of the picture
     Engine::SpriteRef sprite;
-    std::string soundSO;     // sound-kit name of the sound played with the praise
-    float soundPitch = 1;    // the higher tiers ring higher
+    std::string soundName;   // sounds.json name of soundSO
+    const SoundSO* soundSO = nullptr;  // played with the praise; the higher tiers ring higher
 };
 
-// Reads the tiers of "praise.json" ({"tiers": [{"count", "praiseText", "sprite", "sound", "pitch" (optional)}]}).
+// Reads the tiers of "praise.json" ({"tiers": [{"count", "praiseText", "sprite", "sound"}]}).
 // Tiers must be in strictly rising count. On a bad file returns nullopt and sets `error` to one
 // line naming the file, the entry and the field.
 std::optional<std::vector<PriaseSO>> LoadPriaseTiers(const std::string& path, std::string& error);

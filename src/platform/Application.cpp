@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <SDL.h>
+
 #include <unistd.h>
 
 #include <csignal>
@@ -24,6 +25,7 @@ extern "C" void OnInterrupt(int sig) {
 
 bool Application::isHeadless = false;
 bool Application::isMobilePlatform = false;
+bool Application::canOpenBrowser = false;
 std::function<void(const std::string&)> Application::openURLHandler;
 
 void Application::Quit() { g_quit = true; }
@@ -72,6 +74,9 @@ void Application::OpenURL(const std::string& url) {
         return;
     }
     Log::Info("Open in browser: " + url);
+    // Only a windowed run hands the address on; tests and headless runs just log it.
+    if (!canOpenBrowser) return;
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("could not open the browser: ") + SDL_GetError());
 }
 
 }  // namespace Engine

@@ -26,9 +26,11 @@ public:
     static bool isHeadless;
     static bool isMobilePlatform;  // false on the desktop: the mouse path of the input is used
 
-    // Opens a web address in the system browser (a stand-in may record it instead).
+    // Opens a web address in the system browser when canOpenBrowser is set (a windowed run);
+    // otherwise it only logs it. A handler (tests) takes the call instead.
     static void OpenURL(const std::string& url);
     static std::function<void(const std::string&)> openURLHandler;
+    static bool canOpenBrowser;
 };
 
 }  // namespace Engine

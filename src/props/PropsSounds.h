@@ -12,8 +12,8 @@ class GemFrozenPropsAction;
 class GemReorderPropsAction;
 class HammerPropsAction;
 
-// Plays each prop's own sound from the sound kit when its motion starts: the hammer's strike,
-// the bomb's blast, the flash, the freeze and the reorder's swirl. Any prop may be absent.
+// Plays each prop's own sound list of sounds.json (PropHammer, PropBomb, PropFlash, PropFreeze,
+// PropReorder) through the audio manager when its motion starts. Any prop may be absent.
 class PropsSounds : public Engine::Component {
 public:
     HammerPropsAction* hammer = nullptr;
@@ -21,13 +21,12 @@ public:
     GemFlashPropsAction* flash = nullptr;
     GemFrozenPropsAction* frozen = nullptr;
     GemReorderPropsAction* reorder = nullptr;
-    float volume = 0.9f;
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void Play(const char* sound) const;
+    void Play(const char* list) const;
     std::vector<Engine::Subscription> subs_;
 };
 

@@ -12,7 +12,9 @@
 #include "platform/ParticleSystem.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
+#include "scenes/BlockSounds.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/ServiceFacades.h"
 #include "shell/KeyboardFocus.h"
 #include "scenes/Widgets.h"
 #include "shell/AutoResolutionCamera.h"
@@ -134,6 +136,11 @@ void BuildBlockPuzzleScene() {
     manager->effectTemplate = Engine::Prefab{MakeEffect};
     managerObject->AddComponent<BlockStateWriter>();
 
+    // Music and sounds through the same audio manager and switches as the gem modes.
+    auto* audio = GameObject::Create("Audio");
+    AudioManager* audioManager = AddAudioManager(audio);
+    audio->AddComponentWith<BlockSounds>([&](BlockSounds& b) { b.audioManager = audioManager; });
+
     // Interface: score on top, best score beside it, the end-of-game panel over everything.
     auto* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 10;
@@ -147,14 +154,17 @@ void BuildBlockPuzzleScene() {
     best->gameObject()->AddComponent<BestScore>()->text = best;
     auto* pauseButton = Widgets::RoundButton(hud, "PauseButton", "icon_pause", "purple", {1, 0.5f}, {-40, 30}, 48);
 
-    // The pause: resume or start again (the mode stands alone, so no way to a menu).
-    Widgets::DialogLook pauseLook{"PauseDialog", "PauseBackdrop", "PausePanel", {300, 290}};
+    // The pause: resume or start again (the mode stands alone, so no way to a menu), and the
+    // music and sound switches.
+    Widgets::DialogLook pauseLook{"PauseDialog", "PauseBackdrop", "PausePanel", {300, 360}};
     pauseLook.dim = {0.02f, 0.03f, 0.08f, 0.72f};
     Widgets::Dialog pauseDialog = Widgets::BuildDialog(canvasObject, pauseLook);
     Widgets::DialogTitle(pauseDialog.panel, "PauseTitle", "PAUSED", {240, 44}, 34, kLabel);
     auto pauseButtons = Widgets::ButtonColumn(
-        pauseDialog.panel, {{"PauseResumeButton", "Resume", "green"}, {"PauseRestartButton", "Restart", "orange"}}, 0, 78,
+        pauseDialog.panel, {{"PauseResumeButton", "Resume", "green"}, {"PauseRestartButton", "Restart", "orange"}}, 36, 78,
         {224, 62});
+    Widgets::SettingSwitch(pauseDialog.panel, "music", {0.5f, 0}, {-40, 48}, 52);
+    Widgets::SettingSwitch(pauseDialog.panel, "sound", {0.5f, 0}, {40, 48}, 52);
     GameObject::Create("PauseMenu")->AddComponentWith<PauseMenu>([&](PauseMenu& p) {
         p.pausePanel = pauseDialog.root;
         p.gameManager = manager;

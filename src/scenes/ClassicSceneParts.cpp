@@ -7,14 +7,10 @@
 #include "classic/GlimmerRepository.h"
 #include "classic/PraiseSpawnerManager.h"
 #include "content/GemSO.h"
-#include "content/SoundKit.h"
-#include "platform/Audio.h"
 #include "platform/Camera.h"
-#include "platform/Random.h"
 #include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
-#include "shell/PauseDialogUI.h"
 
 namespace Corvane {
 
@@ -27,31 +23,6 @@ void FloatUpAndFade::Update() {
     transform().SetPosition(start_ + Engine::Vector3(0, rise * eased, 0));
     if (label) label->color.a = t < 0.6f ? 1.f : 1.f - (t - 0.6f) / 0.4f;
 }
-
-namespace {
-void Play(const char* name, float pitch = 1, float volume = 1) {
-    Engine::Audio::PlayOneShot(SoundKit::Get(name), volume, pitch);
-}
-}  // namespace
-
-void ClassicSounds::OnEnable() {
-    subs_.push_back(BaseLevelGrid::OnAnyGemDestory.Subscribe([] { Play("pop", Engine::Random::Range(0.92f, 1.12f), 0.8f); }));
-    subs_.push_back(BaseLevelGrid::OnGemBulkDestory.Subscribe([](int count) {
-        if (count > 0) Play("bulk_pop");
-    }));
-    subs_.push_back(GlimmerManager::OnMissionComplete.Subscribe([] { Play("stage_clear"); }));
-    subs_.push_back(PraiseSpawnerManager::OnPriase.Subscribe([](const PriaseSO* tier) {
-        if (tier) Engine::Audio::PlayOneShot(SoundKit::Get(tier->soundSO), 1, tier->soundPitch);
-    }));
-    subs_.push_back(GameOverUI::OnScoreBeep.Subscribe([] { Play("score_beep", 1, 0.6f); }));
-    subs_.push_back(GameOverUI::OnGameOverNotify.Subscribe([](bool best) { Play(best ? "level_up" : "game_over"); }));
-    subs_.push_back(AIEventManager::OnLevelUp.Subscribe([](const auto&) { Play("level_up"); }));
-    subs_.push_back(AIEventManager::OnUIAction.Subscribe([] { Play("ui_click"); }));
-    subs_.push_back(GlimmerActionAI::OnTapRefused.Subscribe([] { Play("refuse", 1, 0.45f); }));
-    subs_.push_back(PauseDialogUI::OnShowRefused.Subscribe([] { Play("refuse", 1, 0.45f); }));
-}
-
-void ClassicSounds::OnDisable() { subs_.clear(); }
 
 void GlimmerStateDump::WriteState(nlohmann::json& root) const {
     nlohmann::json classic;

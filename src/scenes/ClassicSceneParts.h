@@ -30,16 +30,6 @@ private:
     Engine::Vector3 start_;
 };
 
-// Plays the classic scene's sounds from the sound kit on the game's events.
-class ClassicSounds : public Engine::Component {
-public:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    std::vector<Engine::Subscription> subs_;
-};
-
 // The "classic" section of the --state dump: progress, the turn-cycle state and the board with
 // the window-pixel geometry a script needs to tap any cell.
 class GlimmerStateDump : public Engine::Component, public Engine::IStateWriter {

@@ -5,9 +5,7 @@
 #include "classic/AIEventManager.h"
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
-#include "content/SoundKit.h"
 #include "platform/Animator.h"
-#include "platform/Audio.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
@@ -32,7 +30,7 @@ const Color kCream = Color::Hex(0xFFF3C4);
 const Color kLavender = Color::Hex(0xB9B3E6);
 
 PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
-    Dialog d = BuildDialog(canvas, {"PauseDialog", "PauseBackdrop", "PausePanel", {300, 380}});
+    Dialog d = BuildDialog(canvas, {"PauseDialog", "PauseBackdrop", "PausePanel", {300, 460}});
     auto* backdropButton = UI::AddButton(d.backdrop, nullptr);
     backdropButton->pressedScale = 1;
     DialogTitle(d.panel, "PauseTitle", "PAUSED", {240, 44}, 34, kCream);
@@ -42,6 +40,9 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
                                  {"PauseNewGameButton", "New Game", "orange"},
                                  {"PauseMainMenuButton", "Main Menu", "blue"}},
                                 40, 76, {224, 62});
+    // The panel's middle stays clear of buttons: a tap there only hits the panel.
+    SettingSwitch(d.panel, "music", {0.5f, 0}, {-40, 54}, 52);
+    SettingSwitch(d.panel, "sound", {0.5f, 0}, {40, 54}, 52);
     // New Game asks first, over the pause panel; the Main Menu keeps the progress and needs no question.
     DialogLook confirmLook{"PauseConfirm", "PauseConfirmBackdrop", "PauseConfirmPanel", {290, 270}};
     confirmLook.dim.a = 0.45f;
@@ -189,22 +190,8 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.toast = AddToast(parts.dialogCanvas, 122);
 
     parts.audio = GameObject::Create("Audio");
-    parts.music = parts.audio->AddComponent<AudioSource>();
-    if (SoundKit::ComesLate(spec.music))
-        parts.audio->AddComponentWith<ClipWhenMade>([&](ClipWhenMade& c) {
-            c.source = parts.music;
-            c.clipName = spec.music;
-        });
-    else
-        parts.music->clip = SoundKit::Get(spec.music);
-    parts.music->loop = true;
-    parts.music->volume = spec.musicVolume;
-    parts.music->outputAudioMixerGroup = AudioGroup::Music;
-    parts.music->playOnAwake = true;
-    parts.audio->AddComponentWith<BackgroundPause>([&](BackgroundPause& b) {
-        b.pauseDialog = parts.pauseDialog;
-        b.music = parts.music;
-    });
+    parts.audioManager = AddAudioManager(parts.audio);
+    parts.audio->AddComponentWith<BackgroundPause>([&](BackgroundPause& b) { b.pauseDialog = parts.pauseDialog; });
     parts.ok = true;
 }
 

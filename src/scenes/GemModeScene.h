@@ -20,6 +20,7 @@ class SpriteRenderer;
 namespace Corvane {
 
 class AdsController;
+class AudioManager;
 class BoardCursor;
 class AIEventManager;
 class GameOverUI;
@@ -35,14 +36,13 @@ struct GemModeSpec {
     int minColumns = 10;           // the view is at least this many cells wide
     std::string retryCaption = "Retry Stage";
     bool gameOverHasAd = true;     // the game-over retry asks for an ad first
-    std::string music = "music";   // sound-kit clip looped on the music group
-    float musicVolume = 0.45f;
     bool startAnalytics = true;
 };
 
 // The shared parts, created in this order: camera, event hub, board, background, input, props,
 // services, canvases (HUD 0, dialogs 20) with the prop-button row, banners layer, pause and
-// game-over dialogs and toast, then the audio object.
+// game-over dialogs (the pause dialog with the music and sound switches) and toast, then the
+// audio object with the audio manager.
 struct GemModeParts {
     bool ok = false;  // false: the content did not load (logged); only the camera exists
     Engine::Camera* camera = nullptr;
@@ -62,11 +62,11 @@ struct GemModeParts {
     PauseDialogUI* pauseDialog = nullptr;  // the mode sets its gameManager
     GameOverUI* gameOverDialog = nullptr;  // finds the game manager itself on create
     Toast* toast = nullptr;
-    Engine::GameObject* audio = nullptr;   // the mode adds its sound player here
-    Engine::AudioSource* music = nullptr;
+    Engine::GameObject* audio = nullptr;   // holds the audio manager; a mode's extra sound players go here
+    AudioManager* audioManager = nullptr;  // music and the shared event sounds (null if content failed)
     float canvasUnit = 0;                  // world units per canvas unit
-    Engine::GameObject* developerAids = nullptr;
-    BoardCursor* boardCursor = nullptr;  // only in a --dev run
+    Engine::GameObject* developerAids = nullptr;  // only in a --dev run
+    BoardCursor* boardCursor = nullptr;
 };
 
 template <class Board>

@@ -207,7 +207,6 @@ void BuildGlimmerGameScene() {
         p.priaseTextOffset = -86 * scene.canvasUnit;
     });
 
-    scene.audio->AddComponent<ClassicSounds>();
     GameObject::Create("ClassicState")->AddComponentWith<GlimmerStateDump>([&](GlimmerStateDump& d) {
         d.manager = manager;
         d.actionAI = ai;

@@ -1,26 +1,222 @@
-#include <cmath>
-#include <memory>
+#include <string>
 
+#include "classic/AIEventManager.h"
+#include "classic/GlimmerRepository.h"
+#include "content/AssetDatabase.h"
+#include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "scenes/MainMenuParts.h"
 #include "scenes/SceneBuilders.h"
 #include "shell/KeyboardFocus.h"
 #include "scenes/ServiceFacades.h"
 #include "scenes/Widgets.h"
 #include "shell/AutoResolutionCamera.h"
 #include "shell/GlobalSettings.h"
-#include "shell/Loader.h"
+#include "shell/MainMenuUI.h"
+#include "shell/ScaleUp.h"
+#include "shell/TimeRushLockUI.h"
 
 namespace Corvane {
 
 namespace {
 
 using namespace Engine;
+using namespace Widgets;
+using P = AnimationClip::Property;
 
-UI::Button* MenuButton(GameObject* canvas, const std::string& name, const std::string& label, float y,
-                       const std::string& colour) {
-    return Widgets::PressButton(canvas, name, label, colour, {0, y}, {268, 76}, 27);
+const Color kCream = Color::Hex(0xFFF3C4);
+const Color kLavender = Color::Hex(0xC9C2F0);
+const Vector2 kMenuButtonSize{280, 80};
+
+// Every press of a menu button is heard (and felt) like the game's other buttons.
+void Clicks(UI::Button* button) {
+    button->AddListener([] { AIEventManager::OnUIAction.Raise(); });
+}
+
+AnimationClip Clip(const std::string& name, float length, std::vector<AnimationClip::Track> tracks, bool loop = false) {
+    return AnimationClip{name, length, loop, std::move(tracks), {}};
+}
+
+// A few gems drifting behind the title and the buttons give the menu the game's own look.
+void AddDecor(GameObject* canvas) {
+    const struct {
+        const char* kind;
+        Vector2 at;  // from the top (y < 0) or from the bottom (y > 0)
+        float size, angle, period, phase;
+    } decor[] = {{"red", {-142, -96}, 54, -12, 11, 0.0f},     {"yellow", {140, -124}, 46, 10, 9, 0.3f},
+                 {"blue", {-150, -330}, 40, 8, 13, 0.55f},    {"green", {148, -322}, 50, -8, 10, 0.8f},
+                 {"purple", {-152, 150}, 44, 14, 12, 0.15f}, {"cyan", {152, 136}, 40, -10, 8.5f, 0.65f},
+                 {"orange", {-84, 64}, 34, 0, 14, 0.4f},      {"pink", {96, 52}, 36, 6, 10.5f, 0.9f}};
+    for (auto& d : decor) {
+        const bool fromTop = d.at.y < 0;
+        auto* g = Box(canvas, std::string("Decor_") + d.kind, {0.5f, fromTop ? 1.f : 0.f}, d.at, {d.size, d.size});
+        g->transform.localRotation = d.angle;
+        Picture(g, std::string("gem_") + d.kind)->color = {1, 1, 1, 0.5f};
+        g->AddComponentWith<MenuGemDrift>([&](MenuGemDrift& m) {
+            m.period = d.period;
+            m.phase = d.phase;
+        });
+    }
+}
+
+// The best classic score in a small capsule under the title.
+UI::Text* AddBestScore(GameObject* canvas, int best) {
+    auto* capsule = Box(canvas, "BestScore", {0.5f, 1}, {0, -286}, {196, 40});
+    Picture(capsule, "panel_inset", true);
+    Picture(Box(capsule, "BestScoreIcon", {0, 0.5f}, {24, 1}, {24, 24}), "icon_star")->color = Color::Hex(0xFFC556);
+    auto* text = Label(Box(capsule, "BestScoreText", {0.5f, 0.5f}, {12, 0}, {150, 30}), "BestScoreLabel",
+                       "BEST " + std::to_string(best), 18, kCream);
+    text->bestFit = true;
+    return text;
+}
+
+struct TimeRushParts {
+    UI::Button* button = nullptr;
+    TimeRushButtonUI* ui = nullptr;
+    UI::Text* progress = nullptr;
+};
+
+// The time-rush button: locked it is grey with a padlock; unlocking, the grey and the padlock
+// fall away and the button bounces. Its animator has the bool "lock" and the trigger "unlocking".
+TimeRushParts BuildTimeRushButton(GameObject* canvas, UI::Button* moreGames, GameObject* lockTips) {
+    TimeRushParts parts;
+    parts.button = PressButton(canvas, "TimeRushButton", "Time Rush", "orange", {0, -72}, kMenuButtonSize, 27);
+    GameObject* button = parts.button->gameObject();
+    button->transform.GetChild(0)->gameObject()->GetComponent<RectTransform>()->Stretch(0, 28, 0, 0);
+
+    auto* shade = UI::Filler(button, "TimeRushLockShade");
+    Picture(shade, "button_grey", true);
+    shade->transform.SetAsFirstSibling();  // over the face, under the caption
+    auto* padlock = Box(button, "TimeRushPadlock", {0, 0.5f}, {34, 4}, {30, 30});
+    Picture(padlock, "icon_lock");
+    auto* progressBox = Box(button, "TimeRushProgress", {0.5f, 0}, {0, 24}, {200, 22});
+    parts.progress = Label(progressBox, "TimeRushProgressLabel", "", 15, kCream);
+    parts.progress->bestFit = true;
+
+    auto* animator = button->AddComponent<Animator>();
+    animator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
+    animator->AddState("locked", Clip("locked", 0.36f,
+                                      {{P::PositionX, AnimationCurve({{0, 0}, {0.06f, -7}, {0.13f, 6}, {0.2f, -4}, {0.28f, 2}, {0.36f, 0}})}}));
+    animator->AddState("unlocking",
+                       Clip("unlocking", 0.8f, {{P::Scale, AnimationCurve({{0, 1}, {0.3f, 0.92f}, {0.55f, 1.12f}, {0.8f, 1}})}}));
+    animator->AddTransition("Any", "locked").WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, true);
+    animator->AddTransition("locked", "unlocking").WhenTrigger(TimeRushButtonUI::KEY_ANIM_STATE_UNLOCKING);
+    animator->AddTransition("locked", "unlocked").WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, false);
+    animator->AddTransition("unlocking", "unlocked").AfterClipEnds();
+
+    auto* shadeAnimator = shade->AddComponent<Animator>();
+    shadeAnimator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    shadeAnimator->AddState("locked", Clip("locked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
+    shadeAnimator->AddState("unlocking", Clip("unlocking", 0.7f, {{P::Alpha, AnimationCurve({{0, 1}, {0.3f, 1}, {0.7f, 0}})}}));
+    auto* padlockAnimator = padlock->AddComponent<Animator>();
+    padlockAnimator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    padlockAnimator->AddState("locked", Clip("locked", 0.25f,
+                                             {{P::Alpha, AnimationCurve::Linear(0, 1, 0.25f, 1)},
+                                              {P::Scale, AnimationCurve({{0, 1.6f}, {0.18f, 0.92f}, {0.25f, 1}})}}));
+    padlockAnimator->AddState("unlocking", Clip("unlocking", 0.6f,
+                                                {{P::Rotation, AnimationCurve({{0, 0}, {0.1f, -18}, {0.2f, 16}, {0.3f, -8}, {0.4f, 0}})},
+                                                 {P::Scale, AnimationCurve({{0, 1}, {0.3f, 1.3f}, {0.6f, 0.5f}})},
+                                                 {P::Alpha, AnimationCurve({{0, 1}, {0.35f, 1}, {0.6f, 0}})}}));
+    button->AddComponentWith<AnimatorStateMirror>([&](AnimatorStateMirror& m) {
+        m.source = animator;
+        m.followers = {shadeAnimator, padlockAnimator};
+    });
+
+    parts.ui = button->AddComponentWith<TimeRushButtonUI>([&](TimeRushButtonUI& t) {
+        t.scoreText = parts.progress;
+        t.lockTips = lockTips;
+        t.moreGameButton = moreGames;
+        t.animator = animator;
+    });
+    return parts;
+}
+
+// Shown in the more-games button's place when the locked time-rush button is pressed.
+GameObject* BuildLockTips(GameObject* canvas, int unlockScore) {
+    auto* tips = Box(canvas, "TimeRushLockTips", {0.5f, 0.5f}, {0, -172}, {300, 70});
+    Picture(tips, "panel_toast", true);
+    Picture(Box(tips, "TimeRushLockTipsIcon", {0, 0.5f}, {30, 0}, {28, 28}), "icon_lock");
+    auto* text = Label(Box(tips, "TimeRushLockTipsText", {0.5f, 0.5f}, {16, 0}, {236, 56}), "TimeRushLockTipsLabel",
+                       "Score " + std::to_string(unlockScore) + " in Classic\nto unlock Time Rush", 16, Color::White(),
+                       TextAnchor::MiddleCenter, false);
+    text->wrap = true;
+    tips->AddComponent<ScaleUp>();
+    tips->SetActive(false);
+    return tips;
+}
+
+GameObject* BuildContinueDialog(GameObject* canvas) {
+    Dialog d = BuildDialog(canvas, {"ContinueDialog", "ContinueBackdrop", "ContinuePanel", {300, 330}});
+    auto* backdrop = UI::AddButton(d.backdrop, nullptr);
+    backdrop->pressedScale = 1;
+    DialogTitle(d.panel, "ContinueTitle", "WELCOME BACK", {260, 44}, 30, kCream);
+    const auto& progress = GlimmerRepository::Instance();
+    Label(Box(d.panel, "ContinueProgress", {0.5f, 1}, {0, -104}, {260, 30}), "ContinueProgressLabel",
+          "Stage " + std::to_string(progress.GetLevel()) + "  ·  Score " + std::to_string(progress.GetScore()), 19, kLavender,
+          TextAnchor::MiddleCenter, false)
+        ->bestFit = true;
+    auto buttons = ButtonColumn(d.panel,
+                                {{"ContinueButton", "Continue", "green"}, {"ContinueNewGameButton", "New Game", "orange"}},
+                                -20, 76, {224, 62});
+    for (UI::Button* b : {backdrop, buttons[0], buttons[1]}) Clicks(b);
+    d.root->AddComponentWith<ContinueDialogUI>([&](ContinueDialogUI& c) {
+        c._backgroundButton = backdrop;
+        c._continueButton = buttons[0];
+        c._newGameButton = buttons[1];
+    });
+    return d.root;
+}
+
+// The one-time announcement of the open time-rush mode; its animator's bool "show" fades the
+// dialog in and out while the panel pops.
+CongratulationDialogUI* BuildCongratulationDialog(GameObject* canvas, int unlockScore) {
+    DialogLook look{"CongratulationDialog", "CongratulationBackdrop", "CongratulationPanel", {316, 430}};
+    look.popIn = false;
+    look.dim.a = 0.72f;
+    Dialog d = BuildDialog(canvas, look);
+    auto* backdrop = UI::AddButton(d.backdrop, nullptr);
+    backdrop->pressedScale = 1;
+    auto* banner = Box(d.panel, "CongratulationBanner", {0.5f, 1}, {0, -62}, {270, 84});
+    Picture(banner, "unlocked")->preserveAspect = true;
+    auto* clock = Box(d.panel, "CongratulationIcon", {0.5f, 0.5f}, {0, 52}, {92, 92});
+    Picture(Box(clock, "CongratulationIconRing", {0.5f, 0.5f}, {0, 0}, {120, 120}), "highlight_ring");
+    Picture(clock, "icon_clock");
+    Label(Box(d.panel, "CongratulationTitle", {0.5f, 0.5f}, {0, -24}, {280, 36}), "CongratulationTitleLabel", "TIME RUSH IS OPEN",
+          24, kCream);
+    auto* body = Label(Box(d.panel, "CongratulationText", {0.5f, 0.5f}, {0, -76}, {268, 60}), "CongratulationTextLabel",
+                       "Your best reached " + std::to_string(unlockScore) + ". Gems now rise from below: clear them before they reach the top!",
+                       15, kLavender, TextAnchor::MiddleCenter, false);
+    body->wrap = true;
+    auto* close = WideButton(d.panel, "CongratulationContinueButton", "Great!", "green", {0.5f, 0}, {0, 50}, {210, 60});
+    Clicks(close);
+
+    auto* animator = d.root->AddComponent<Animator>();
+    animator->AddState("hidden", Clip("hidden", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    animator->AddState("open", Clip("open", 0.3f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.3f, 1)}}));
+    animator->AddState("closing", Clip("closing", 0.45f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.45f, 0)}}));
+    animator->AddTransition("hidden", "open").WhenBool("show", true);
+    animator->AddTransition("closing", "open").WhenBool("show", true);
+    animator->AddTransition("open", "closing").WhenBool("show", false);
+    auto* panelAnimator = d.panel->AddComponent<Animator>();
+    panelAnimator->AddState("hidden", Clip("hidden", 0.1f, {{P::Scale, AnimationCurve::Linear(0, 0.6f, 0.1f, 0.6f)}}));
+    panelAnimator->AddState("open", Clip("open", 0.45f, {{P::Scale, AnimationCurve({{0, 0.6f}, {0.3f, 1.06f}, {0.45f, 1}})}}));
+    panelAnimator->AddState("closing", Clip("closing", 0.45f, {{P::Scale, AnimationCurve({{0, 1}, {0.45f, 0.75f}})}}));
+    auto* ringAnimator = clock->transform.GetChild(0)->gameObject()->AddComponent<Animator>();
+    ringAnimator->AddState("spin", Clip("spin", 6, {{P::Rotation, AnimationCurve::Linear(0, 0, 6, -360)}}, true));
+    d.root->AddComponentWith<AnimatorStateMirror>([&](AnimatorStateMirror& m) {
+        m.source = animator;
+        m.followers = {panelAnimator};
+    });
+
+    auto* dialog = d.root->AddComponentWith<CongratulationDialogUI>([&](CongratulationDialogUI& c) {
+        c.continueButton = close;
+        c.background = backdrop;
+        c.animator = animator;
+    });
+    d.root->SetActive(false);
+    return dialog;
 }
 
 }  // namespace
@@ -28,10 +224,13 @@ UI::Button* MenuButton(GameObject* canvas, const std::string& name, const std::s
 void BuildMainMenuScene() {
     auto* settings = GameObject::Create("GlobalSettings");
     settings->AddComponent<GlobalSettings>();
+    const int unlockScore = (GlobalSettings::Instance ? GlobalSettings::Instance : settings->GetComponent<GlobalSettings>())
+                                ->timerushUnlockScore;
     auto* services = GameObject::Create("Services");
     AddAdsFacade(services);
     AddAnalyticsStarter(services);
     AddKeyboardFocus();
+    AddAudioManager(services);
 
     auto* cam = GameObject::Create("Main Camera");
     cam->transform.localPosition = {0, 0, -10};
@@ -42,37 +241,67 @@ void BuildMainMenuScene() {
     auto* bgCanvas = background->AddComponent<Canvas>();
     bgCanvas->renderMode = RenderMode::ScreenSpaceCamera;
     bgCanvas->sortingOrder = -100;
-    auto* bgImage = Widgets::Picture(UI::Filler(background, "BackgroundImage"), "background");
-    bgImage->envelope = true;
+    Picture(UI::Filler(background, "BackgroundImage"), "background")->envelope = true;
 
-    auto* canvasObject = GameObject::Create("MenuCanvas");
-    canvasObject->AddComponent<Canvas>()->sortingOrder = 0;
+    auto* canvas = GameObject::Create("MenuCanvas");
+    canvas->AddComponent<Canvas>()->sortingOrder = 0;
+    AddDecor(canvas);
 
-    // A few gems drifting behind the title give the menu the game's own look.
-    const struct {
-        const char* kind;
-        Vector2 at;
-        float size, angle;
-    } decor[] = {{"red", {-140, -96}, 54, -12},  {"yellow", {138, -118}, 46, 10}, {"blue", {-112, -330}, 40, 8},
-                 {"green", {128, -318}, 50, -8}, {"purple", {-150, 250}, 44, 14}, {"cyan", {150, 236}, 40, -10},
-                 {"orange", {-70, 300}, 34, 0},  {"pink", {92, 330}, 36, 6}};
-    for (auto& d : decor) {
-        auto* g = Widgets::Box(canvasObject, std::string("Decor_") + d.kind, {0.5f, d.at.y > 0 ? 0.f : 1.f},
-                               {d.at.x, d.at.y > 0 ? d.at.y - 200 : d.at.y}, {d.size, d.size});
-        g->transform.localRotation = d.angle;
-        Widgets::Picture(g, std::string("gem_") + d.kind)->color = {1, 1, 1, 0.55f};
+    auto* title = Box(canvas, "Title", {0.5f, 1}, {0, -178}, {350, 96});
+    Picture(title, "title")->preserveAspect = true;
+    Label(Box(canvas, "Tagline", {0.5f, 1}, {0, -238}, {340, 30}), "TaglineText", "pop the glimmering gems", 18, kLavender,
+          TextAnchor::MiddleCenter, false);
+    const GlimmerRepository& progress = GlimmerRepository::Instance();
+    UI::Text* best = AddBestScore(canvas, progress.GetBestScore());
+
+    // The switches, top right.
+    const AssetDatabase& content = AssetDatabase::Instance();
+    SettingSwitch(canvas, "music", {1, 1}, {-94, -42}, 48);
+    SettingSwitch(canvas, "sound", {1, 1}, {-40, -42}, 48);
+
+    // Classic: straight in, or "continue" when a stage beyond the first is stored.
+    const std::string classicCaption =
+        progress.GetLevel() >= 2 ? "Continue \xE2\x80\x93 Stage " + std::to_string(progress.GetLevel()) : "Classic";
+    auto* classic = PressButton(canvas, "ClassicButton", classicCaption, "green", {0, 28}, kMenuButtonSize, 27);
+    auto* classicLabel = classic->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<UI::Text>();
+    classicLabel->bestFit = true;
+    auto* moreGames = PressButton(canvas, "MoreGamesButton", "More Games", "blue", {0, -172}, kMenuButtonSize, 27);
+    GameObject* lockTips = BuildLockTips(canvas, unlockScore);
+    TimeRushParts rush = BuildTimeRushButton(canvas, moreGames, lockTips);
+    for (UI::Button* b : {classic, moreGames, rush.button}) Clicks(b);
+
+    if (DebugMenuEnabled()) {
+        auto* debug = WideButton(canvas, "DebugTimeRushButton", "Dev: Time Rush", "grey", {0, 0}, {104, 36}, {184, 48});
+        GameObject::Create("DebugUI")->AddComponentWith<DebugUI>([&](DebugUI& d) { d.timeRushButton = debug; });
     }
 
-    auto* title = Widgets::Box(canvasObject, "Title", {0.5f, 1}, {0, -200}, {350, 92});
-    Widgets::Picture(title, "title")->preserveAspect = true;
-    auto* tagline = Widgets::Box(canvasObject, "Tagline", {0.5f, 1}, {0, -262}, {340, 36});
-    UI::Label(tagline, "TaglineText", "pop the glimmering gems", {18, Color::Hex(0xc9c2f0)});
+    auto* dialogs = GameObject::Create("DialogCanvas");
+    dialogs->AddComponent<Canvas>()->sortingOrder = 20;
+    GameObject* continueDialog = BuildContinueDialog(dialogs);
+    CongratulationDialogUI* congratulation = BuildCongratulationDialog(dialogs, unlockScore);
+    AddToast(dialogs);
 
-    auto* classic = MenuButton(canvasObject, "ClassicButton", "Classic", 10, "green");
-    classic->AddListener([] { Loader::Load(Loader::Scene::GlimmerGameScene); });
-    MenuButton(canvasObject, "TimeRushButton", "Time Rush", -92, "orange");
-    MenuButton(canvasObject, "MoreGamesButton", "More Games", -194, "blue");
-    Widgets::AddToast(canvasObject);
+    auto* ui = GameObject::Create("MainMenuUI");
+    ui->AddComponentWith<GamePlayModeUI>([&](GamePlayModeUI& g) {
+        g.classicButton = classic;
+        g.moreGameButton = moreGames;
+        g.continueDialog = continueDialog;
+    });
+    ui->AddComponentWith<TimeRushLockManagerUI>([&](TimeRushLockManagerUI& t) {
+        t.congratulationDialogUI = congratulation;
+        t.timeRushbuttonUI = rush.ui;
+    });
+    ui->AddComponentWith<MainMenuStateDump>([&](MainMenuStateDump& s) {
+        s.timeRushButton = rush.ui;
+        s.lockTips = lockTips;
+        s.continueDialog = continueDialog;
+        s.congratulation = congratulation->gameObject();
+        s.progressText = rush.progress;
+        s.classicCaption = classicLabel;
+        s.bestText = best;
+        s.music = content.FindSetting("music");
+        s.sound = content.FindSetting("sound");
+    });
 }
 
 }  // namespace Corvane

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "content/ArtKit.h"
+#include "content/AssetDatabase.h"
+#include "platform/Log.h"
+#include "services/SettingButtonUI.h"
 #include "shell/ScaleUp.h"
 #include "shell/Toast.h"
 
@@ -65,6 +68,23 @@ UI::Button* RoundButton(GameObject* parent, const std::string& name, const std::
     auto* glyph = Box(o, name + "Icon", {0.5f, 0.5f}, {0, 2}, {diameter * 0.5f, diameter * 0.5f});
     Picture(glyph, icon);
     return button;
+}
+
+SettingButtonUI* SettingSwitch(GameObject* parent, const std::string& settingName, Vector2 anchor, Vector2 position,
+                               float diameter) {
+    const SettingSO* setting = AssetDatabase::Instance().FindSetting(settingName);
+    if (!setting) {
+        Log::Error("settings.json has no switch '" + settingName + "'");
+        return nullptr;
+    }
+    const std::string name = "SettingButton_" + settingName;
+    auto* button = RoundButton(parent, name, setting->spriteEnableName, "purple", anchor, position, diameter);
+    GameObject* icon = button->gameObject()->transform.GetChild(0)->gameObject();
+    return button->gameObject()->AddComponentWith<SettingButtonUI>([&](SettingButtonUI& s) {
+        s.spriteImage = icon->GetComponent<UI::Image>();
+        s.button = button;
+        s.settingSO = setting;
+    });
 }
 
 std::vector<UI::Button*> ButtonColumn(GameObject* panel, const std::vector<ButtonSpec>& buttons, float firstY, float step,

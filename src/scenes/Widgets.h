@@ -10,6 +10,7 @@
 #include "platform/UIWidgets.h"
 
 namespace Corvane {
+class SettingButtonUI;
 class Toast;
 }
 
@@ -40,6 +41,12 @@ Engine::UI::Button* PressButton(Engine::GameObject* parent, const std::string& n
 // A round kit button with a white icon.
 Engine::UI::Button* RoundButton(Engine::GameObject* parent, const std::string& name, const std::string& icon,
                                 const std::string& colour, Engine::Vector2 anchor, Engine::Vector2 position, float diameter);
+
+// A round switch button "SettingButton_<settingName>" for one of the player's switches of
+// settings.json ("music", "sound"): it flips the switch and shows its icon. Null (with an error
+// line) for an unknown switch.
+SettingButtonUI* SettingSwitch(Engine::GameObject* parent, const std::string& settingName, Engine::Vector2 anchor,
+                               Engine::Vector2 position, float diameter);
 
 // Wide kit buttons stacked down the middle of `panel`: the first centred `firstY` above the
 // middle, each next one `step` lower.

@@ -7,7 +7,8 @@ namespace Corvane {
 class GlobalSettings : public Engine::Component {
 public:
     static GlobalSettings* Instance;
-    int timerushUnlockScore = 16000;
+    static constexpr int kDefaultTimerushUnlockScore = 16000;
+    int timerushUnlockScore = kDefaultTimerushUnlockScore;
 
     int GetTimerushUnlockScore() const { return timerushUnlockScore; }
 

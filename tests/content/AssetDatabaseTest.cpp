@@ -100,6 +100,35 @@ TEST(ShippedContent, TheLayoutIsReadTopRowFirst) {
     EXPECT_NE(heart->GetLevelGridPosition(1, 9).gemSO, nullptr);
 }
 
+TEST(ShippedContent, EveryOccasionHasItsSoundsAndBothSwitchesExist) {
+    AssetDatabase db;
+    ASSERT_FALSE(db.Load(GLIMMER_SOURCE_ASSETS));
+    const Corvane::SoundCollectionSO& sounds = db.SoundCollection();
+    for (const char* list : {"backgroundMusic", "GemGridDestory", "GemGridBulkDestory", "StageClear", "LevelUp", "GameOver",
+                             "ScoreBeep", "UIAction", "Refuse", "PropHammer", "PropBomb", "PropFlash", "PropFreeze", "PropReorder", "BlockPickUp", "BlockDrop", "BlockLineClear", "BlockGameOver"}) {
+        ASSERT_NE(sounds.List(list), nullptr) << list;
+        EXPECT_FALSE(sounds.List(list)->empty()) << list;
+    }
+    EXPECT_EQ(sounds.GemGridDestory, *sounds.List("GemGridDestory"));
+    for (const Corvane::SoundSO* music : sounds.backgroundMusic) {
+        EXPECT_EQ(music->audioType, Corvane::AudioType::Music);
+        EXPECT_TRUE(music->Loop);
+    }
+    for (const Corvane::SoundSO* pop : sounds.GemGridDestory) EXPECT_EQ(pop->audioType, Corvane::AudioType::SFX) << pop->name;
+    float previousPitch = 0;
+    for (const Corvane::PriaseSO* tier : db.PriaseTiers()) {
+        ASSERT_NE(tier->soundSO, nullptr) << tier->praiseText;
+        EXPECT_GT(tier->soundSO->Pitch, previousPitch) << "the higher tiers ring higher";
+        previousPitch = tier->soundSO->Pitch;
+    }
+    for (const char* name : {"music", "sound"}) {
+        const Corvane::SettingSO* setting = db.FindSetting(name);
+        ASSERT_NE(setting, nullptr) << name;
+        EXPECT_NE(setting->spriteEnable, nullptr);
+        EXPECT_NE(setting->spriteEnable, setting->spriteDisable);
+    }
+}
+
 TEST(AssetFolder, ExplicitFolderWinsElseTheOneBesideTheProgram) {
     EXPECT_EQ(AssetDatabase::ResolveFolder("/some/where", ""), "/some/where");
     EXPECT_TRUE(fs::exists(fs::path(AssetDatabase::ResolveFolder("", "")) / "gems.json"));
@@ -190,6 +219,24 @@ TEST_F(BrokenContent, EachFaultGivesOneLineNamingFileEntryAndField) {
         {"curve that never arrives", "visual_anims.json",
          R"({"move": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.5}]}, "exchange": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}})",
          {"visual_anims.json: \"move\"", "run from 1 at time 0 to 0 at time 1"}},
+        {"sound of no kit clip", "sounds.json", R"({"sounds": [{"name": "boom", "Clip": "explosion"}], "lists": {}})",
+         {"sounds.json: sounds[0] \"boom\"", "\"Clip\" names no sound of the sound kit: \"explosion\""}},
+        {"sound of an unknown type", "sounds.json", R"({"sounds": [{"name": "p", "Clip": "pop", "audioType": "Voice"}], "lists": {}})",
+         {"sounds[0] \"p\"", "\"audioType\" must be \"SFX\" or \"Music\""}},
+        {"sound too loud", "sounds.json", R"({"sounds": [{"name": "p", "Clip": "pop", "Volume": 3}], "lists": {}})",
+         {"sounds[0] \"p\"", "\"Volume\" must be between 0 and 1"}},
+        {"list naming an unknown sound", "sounds.json", R"({"sounds": [{"name": "p", "Clip": "pop"}], "lists": {"UIAction": ["p", "q"]}})",
+         {"sounds.json: lists.UIAction[1]", "unknown sound \"q\""}},
+        {"praise naming no sound", "praise.json",
+         R"({"tiers": [{"count": 5, "praiseText": "Nice", "sprite": "praise_nice", "sound": "praise"}]})",
+         {"praise.json: tiers[0]", "sounds.json has no sound named 'praise'"}},
+        {"switch with an unknown icon", "settings.json",
+         R"({"settings": [{"settingName": "music", "spriteEnable": "icon_music_on", "spriteDisable": "icon_mute"}]})",
+         {"settings.json: settings[0]", "no picture of the art kit: \"icon_mute\""}},
+        {"switch named twice", "settings.json",
+         R"({"settings": [{"settingName": "sound", "spriteEnable": "icon_sound_on", "spriteDisable": "icon_sound_off"},
+                          {"settingName": "sound", "spriteEnable": "icon_sound_on", "spriteDisable": "icon_sound_off"}]})",
+         {"settings[1]", "\"settingName\" repeats"}},
         {"flash group of unequal lists", "props.json",
          R"({"flashGroups": [{"name": "flash", "colorGems": ["gem_red", "gem_blue"], "flashGems": ["gem_flash_red"]}]})",
          {"props.json: flashGroups[0] \"flash\"", "must be of equal length, not 2 and 1"}},

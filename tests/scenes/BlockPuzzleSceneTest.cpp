@@ -5,11 +5,15 @@
 #include "block/GameManager.h"
 #include "block/MenuManager.h"
 #include "block/Repository.h"
+#include "content/AssetDatabase.h"
+#include "platform/Audio.h"
 #include "platform/Camera.h"
+#include "platform/Haptics.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/StateDump.h"
 #include "scenes/Scenes.h"
+#include "services/SettingRepository.h"
 #include "support/PresentationFixture.h"
 
 namespace {
@@ -113,6 +117,41 @@ TEST_F(BlockPuzzleSceneTest, StateSectionDescribesTheTrayAndTheBoard) {
     Step();
     EXPECT_EQ(manager->LastSelectGridPos, (Corvane::GridIndex{3, 2}));
     EXPECT_FALSE(manager->backgroundManager->selectedGridIndices.empty());
+}
+
+TEST_F(BlockPuzzleSceneTest, PickUpDropClearAndGameOverAreHeardThroughTheSwitches) {
+    auto recording = std::make_unique<Engine::RecordingAudio>();
+    Engine::RecordingAudio* audio = recording.get();
+    Engine::Audio::Set(std::move(recording));
+    auto haptics = std::make_unique<Engine::RecordingHaptics>();
+    Engine::RecordingHaptics* vibrations = haptics.get();
+    Engine::Haptics::Set(std::move(haptics));
+
+    nlohmann::json block = Engine::CollectState()["block"];
+    const auto& piece = block["tray"][1];
+    auto cell = block["board"]["cellScreen"][3][2];
+    auto toScreen = [](float x, float y) { return Engine::Vector2{x, 812 - y}; };
+    Engine::Vector2 finger = toScreen(cell[0].get<float>() - piece["dragAnchorOffset"][0].get<float>(),
+                                      cell[1].get<float>() - piece["dragAnchorOffset"][1].get<float>());
+    MouseDown(toScreen(piece["screen"][0].get<float>(), piece["screen"][1].get<float>()));
+    Step();
+    Queue([&] { Engine::Input::SetMousePosition(finger); });
+    Step();
+    MouseUp(finger);
+    Step();
+    ASSERT_EQ(manager->Step, 1);
+    EXPECT_EQ(audio->ClipNames(), (std::vector<std::string>{"pop_soft", "block_place"}));
+
+    Corvane::GameManager::OnLinesClear.Raise(2);
+    EXPECT_EQ(audio->ClipNames().back(), "line_clear");
+    EXPECT_EQ(vibrations->vibrations, std::vector<int>{30});
+    const Corvane::SettingSO* sound = Corvane::AssetDatabase::Instance().FindSetting("sound");
+    Corvane::SettingRepository::Instance().SetSettingEnable(sound, false);
+    Corvane::GameManager::OnBlockGameOver.Raise();
+    EXPECT_EQ(audio->ClipNames().back(), "game_over");
+    EXPECT_TRUE(audio->plays().back().mute);
+    Engine::Audio::ResetForTests();
+    Engine::Haptics::ResetForTests();
 }
 
 TEST_F(BlockPuzzleSceneTest, PauseButtonOpensTheDialogWhichSavesAndResumesOrRestarts) {

@@ -294,7 +294,12 @@ TEST_F(GlimmerGameSceneTest, SoundsOfTheGame) {
     GameOverUI::OnScoreBeep.Raise();
     GameOverUI::OnGameOverNotify.Raise(true);
     GameOverUI::OnGameOverNotify.Raise(false);
-    EXPECT_EQ(played(), (std::vector<std::string>{"pop", "bulk_pop", "stage_clear", "praise", "score_beep", "level_up", "game_over"}));
+    std::vector<std::string> sounds = played();
+    ASSERT_FALSE(sounds.empty());
+    // A single removal plays one of the three pops.
+    EXPECT_TRUE(sounds[0] == "pop" || sounds[0] == "pop_soft" || sounds[0] == "pop_bright") << sounds[0];
+    sounds[0] = "pop";
+    EXPECT_EQ(sounds, (std::vector<std::string>{"pop", "bulk_pop", "stage_clear", "praise", "score_beep", "level_up", "game_over"}));
     float praisePitch = 0;
     for (auto& v : audio->plays())
         if (v.clip == "praise") praisePitch = v.pitch;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <stdexcept>
+#include <variant>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,15 @@ public:
     bool collectionEnabled = false;
     std::function<void(Engine::DependencyStatus)> pendingCheck;
     std::vector<LoggedEvent> events;
+
+    // The text values of one parameter across the logged events, in order ("position" of clicks and views).
+    std::vector<std::string> TextValues(const std::string& parameter) const {
+        std::vector<std::string> out;
+        for (auto& e : events)
+            for (auto& p : e.parameters)
+                if (p.name == parameter) out.push_back(std::get<std::string>(p.value));
+        return out;
+    }
 };
 
 }  // namespace Testing

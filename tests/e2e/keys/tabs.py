@@ -29,12 +29,22 @@ def run(exe, out, name, script, frames):
 def main():
     exe, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
-    menu = run(exe, out, "menu-focus", "30 key tab\n", 32)
-    assert menu["scene"] == "MainMenuScene" and menu["focus"] == "ClassicButton", (menu["scene"], menu["focus"])
+    # The menu's ring: tab round once; it holds the mode buttons, and Shift+Tab from the first goes to the last.
+    ring = []
+    for tabs in range(1, 12):
+        keys = "".join(f"{30 + i} key tab\n" for i in range(tabs))
+        menu = run(exe, out, "menu-focus", keys, 30 + tabs + 1)
+        assert menu["scene"] == "MainMenuScene", menu["scene"]
+        if ring and menu["focus"] == ring[0]:
+            break
+        ring.append(menu["focus"])
+    assert "ClassicButton" in ring and "MoreGamesButton" in ring, ring
     back = run(exe, out, "menu-back", "30 key tab\n31 key shift+tab\n", 32)
-    assert back["focus"] == "MoreGamesButton", back["focus"]
+    assert back["focus"] == ring[-1], (back["focus"], ring)
 
-    script = "30 key tab\n31 key return\n"
+    to_classic = ring.index("ClassicButton") + 1
+    into_classic = "".join(f"{30 + i} key tab\n" for i in range(to_classic)) + f"{30 + to_classic} key return\n"
+    script = into_classic
     game = run(exe, out, "classic", script, 300)
     assert game["scene"] == "GlimmerGameScene", game["scene"]
     assert game["focus"] is None and game["cursor"] == [0, 0], (game["focus"], game["cursor"])
@@ -68,7 +78,7 @@ def main():
     assert "PauseResumeButton" not in [b["name"] for b in closed["buttons"]], closed["buttons"]
     assert closed["classic"]["state"] == "WaitingForUser", closed["classic"]["state"]
     # Escape opens the pause dialog in a game and closes it again.
-    esc = "30 key tab\n31 key return\n300 key escape\n"
+    esc = into_classic + "300 key escape\n"
     shown = run(exe, out, "escape-open", esc, 330)
     assert "PauseResumeButton" in [b["name"] for b in shown["buttons"]], shown["buttons"]
     hidden = run(exe, out, "escape-close", esc + "330 key escape\n", 380)

@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classic/GlimmerManager.h"
+#include "classic/GlimmerRepository.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Haptics.h"
+#include "platform/Network.h"
+#include "platform/PreferenceStore.h"
+#include "platform/StateDump.h"
+#include "scenes/Scenes.h"
+#include "scenes/ServiceFacades.h"
+#include "services/AdsController.h"
+#include "services/Analytic.h"
+#include "services/AudioManager.h"
+#include "shell/GlobalSettings.h"
+#include "shell/Loader.h"
+#include "shell/TimeRushLockUI.h"
+#include "support/FakeAdsSdk.h"
+#include "support/FakeAnalyticsSdk.h"
+#include "support/PresentationFixture.h"
+
+namespace {
+
+using namespace Corvane;
+using Engine::PreferenceStore;
+
+// The real main menu, headless, pressed where a player would press.
+class MainMenuSceneTest : public Testing::PresentationFixture {
+protected:
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        GlobalSettings::ResetForTests();
+        Loader::ResetForTests();
+        AdsController::ResetForTests();
+        Analytic::ResetForTests();
+        Engine::Network::SetReachable(true);
+        auto recording = std::make_unique<Engine::RecordingAudio>();
+        audio = recording.get();
+        Engine::Audio::Set(std::move(recording));
+        auto haptics = std::make_unique<Engine::RecordingHaptics>();
+        vibrations = haptics.get();
+        Engine::Haptics::Set(std::move(haptics));
+        analytics = Engine::AnalyticsSdk::Install<Testing::FakeAnalyticsSdk>();
+        ads = Engine::AdsSdk::Install<Testing::FakeAdsSdk>();
+        Analytic::analyticsEnabled = true;
+        RegisterAllScenes();
+    }
+    void TearDown() override {
+        PresentationFixture::TearDown();
+        GlobalSettings::ResetForTests();
+        Loader::ResetForTests();
+        AdsController::ResetForTests();
+        Analytic::ResetForTests();
+        AudioManager::ResetForTests();
+        SetDebugMenuEnabled(false);
+        Engine::Audio::ResetForTests();
+        Engine::Haptics::ResetForTests();
+        Engine::AnalyticsSdk::SetCurrent(nullptr);
+        Engine::AdsSdk::SetCurrent(nullptr);
+    }
+    void Open() {
+        world().LoadSceneImmediate("MainMenuScene");
+        Step();
+    }
+    // Steps until the loading scene has handed over.
+    std::string Arrive() {
+        Step(3);
+        return world().GetActiveScene().name;
+    }
+    nlohmann::json Menu() { return Engine::CollectState()["menu"]; }
+    std::vector<std::string> Positions() const { return analytics->TextValues("position"); }
+    int Count(const std::string& clip) const {
+        int n = 0;
+        for (auto& v : audio->plays()) n += v.clip == clip;
+        return n;
+    }
+
+    Engine::RecordingAudio* audio = nullptr;
+    Engine::RecordingHaptics* vibrations = nullptr;
+    Testing::FakeAnalyticsSdk* analytics = nullptr;
+    Testing::FakeAdsSdk* ads = nullptr;
+};
+
+TEST_F(MainMenuSceneTest, FreshDataFolderGoesStraightIntoClassic) {
+    Open();
+    auto menu = Menu();
+    EXPECT_EQ(menu["classicCaption"], "Classic");
+    EXPECT_EQ(menu["bestText"], "BEST 0");
+    EXPECT_EQ(menu["progressText"], "0/16000");
+    EXPECT_EQ(menu["timeRushLocked"], true);
+    EXPECT_EQ(menu["music"], true);
+    EXPECT_EQ(menu["sound"], true);
+    EXPECT_EQ(Count("music"), 1);  // the menu has its music
+    ClickObject("ClassicButton");
+    EXPECT_EQ(Positions(), std::vector<std::string>{"classic.popup"});
+    EXPECT_EQ(Count("ui_click"), 1);
+    EXPECT_EQ(Arrive(), "GlimmerGameScene");
+    EXPECT_EQ(world().FindObjectOfType<GlimmerManager>()->GetLevel(), 1);
+}
+
+TEST_F(MainMenuSceneTest, StoredProgressOffersContinueOrANewGameAfterTheInterstitial) {
+    PreferenceStore::SetInt(GlimmerRepository::KEY_LEVEL, 4);
+    PreferenceStore::SetInt(GlimmerRepository::KEY_SCORE, 2300);
+    PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 9100);
+    Open();
+    EXPECT_EQ(Menu()["classicCaption"], "Continue \xE2\x80\x93 Stage 4");
+    EXPECT_EQ(Menu()["bestText"], "BEST 9100");
+    ClickObject("ClassicButton");
+    EXPECT_EQ(Menu()["continueDialogShown"], true);
+    StepSeconds(0.3f);  // the panel pops in
+    ClickObject("ContinueButton");
+    EXPECT_EQ(Arrive(), "GlimmerGameScene");
+    auto* manager = world().FindObjectOfType<GlimmerManager>();
+    EXPECT_EQ(manager->GetLevel(), 4);
+    EXPECT_EQ(manager->GetScore(), 2300);
+
+    Loader::Load(Loader::Scene::MainMenuScene);
+    EXPECT_EQ(Arrive(), "MainMenuScene");
+    Step(60);  // the sample network has its interstitial ready
+    ads->interstitialReady = true;
+    ClickObject("ClassicButton");
+    StepSeconds(0.3f);
+    ClickObject("ContinueNewGameButton");
+    EXPECT_EQ(ads->Count("ShowInterstitial"), 1);
+    EXPECT_EQ(Menu()["continueDialogShown"], false);
+    EXPECT_EQ(PreferenceStore::GetInt(GlimmerRepository::KEY_LEVEL, 0), 4) << "nothing is lost before the ad ends";
+    ads->onInterstitialAdClosed.Raise(Engine::AdInfo{"interstitial", "fake", "sample"});
+    EXPECT_EQ(Arrive(), "GlimmerGameScene");
+    manager = world().FindObjectOfType<GlimmerManager>();
+    EXPECT_EQ(manager->GetLevel(), 1);
+    EXPECT_EQ(manager->GetScore(), 0);
+    EXPECT_EQ(GlimmerRepository::Instance().GetBestScore(), 9100);
+    EXPECT_EQ(Positions(), (std::vector<std::string>{"classic.new", "popup.continue", "classic.new", "popup.newgame"}));
+}
+
+TEST_F(MainMenuSceneTest, ReachingTheThresholdCongratulatesOnceThenUnlocks) {
+    PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 16000);
+    Open();
+    EXPECT_EQ(Menu()["congratulationShown"], true);
+    EXPECT_EQ(Menu()["timeRushLocked"], true);
+    EXPECT_EQ(PreferenceStore::GetInt(TimeRushLockManagerUI::KEY_IS_TIMERUSH_UNLOCK, 0), 1);
+    EXPECT_EQ(PreferenceStore::GetInt(TimeRushLockManagerUI::KEY_SHOW_CONGRATULATION, 0), 1);
+    StepSeconds(0.6f);  // also the panel's pop
+    EXPECT_EQ(Count("level_up"), 1);  // the fanfare, 0.5 s after it opened
+    EXPECT_EQ(vibrations->vibrations, std::vector<int>{30});
+    ClickObject("CongratulationContinueButton");
+    StepSeconds(0.6f);
+    EXPECT_EQ(Menu()["congratulationShown"], false);
+    EXPECT_EQ(Menu()["timeRushLocked"], false);
+    auto* rush = world().FindObjectOfType<TimeRushButtonUI>();
+    EXPECT_EQ(rush->animator->currentState(), "unlocking");
+
+    Loader::Load(Loader::Scene::GlimmerGameScene);
+    Arrive();
+    Loader::Load(Loader::Scene::MainMenuScene);
+    EXPECT_EQ(Arrive(), "MainMenuScene");
+    EXPECT_EQ(Menu()["congratulationShown"], false);
+    EXPECT_EQ(Menu()["timeRushLocked"], false);
+    EXPECT_EQ(world().FindObjectOfType<TimeRushButtonUI>()->animator->currentState(), "unlocked");
+    ClickObject("TimeRushButton");
+    EXPECT_EQ(Loader::targetScene, Loader::Scene::TimeRushGameScene);
+}
+
+TEST_F(MainMenuSceneTest, BelowTheThresholdTheLockedButtonOnlyShowsTheHint) {
+    PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 15999);
+    Open();
+    EXPECT_EQ(Menu()["progressText"], "15999/16000");
+    ClickObject("TimeRushButton");
+    Step(5);
+    auto menu = Menu();
+    EXPECT_EQ(menu["lockTipsShown"], true);
+    EXPECT_EQ(world().GetActiveScene().name, "MainMenuScene");
+    const nlohmann::json state = Engine::CollectState();
+    for (auto& b : state["buttons"]) EXPECT_NE(b["name"], "MoreGamesButton");
+    EXPECT_EQ(Positions(), std::vector<std::string>{"timerush.lock"});
+}
+
+TEST_F(MainMenuSceneTest, SwitchesAreHeardAndCarryIntoTheGame) {
+    Open();
+    ClickObject("SettingButton_sound");  // the click sounds before the effects go off
+    EXPECT_FALSE(audio->plays().back().mute);
+    EXPECT_EQ(audio->plays().back().clip, "ui_click");
+    ClickObject("SettingButton_music");  // the music restarts muted, the click is muted too
+    EXPECT_EQ(Count("music"), 2);
+    EXPECT_EQ(Menu()["music"], false);
+    EXPECT_EQ(Menu()["sound"], false);
+    ClickObject("ClassicButton");
+    Arrive();
+    const Engine::SilentAudio::Voice* music = nullptr;
+    for (auto& v : audio->plays())
+        if (v.clip == "music") music = &v;
+    ASSERT_EQ(Count("music"), 3);
+    EXPECT_TRUE(music->mute);
+    ClickObject("PauseButton");  // refused during the stage banner: wait for it
+    StepSeconds(3.2f);
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);
+    ClickObject("SettingButton_sound");
+    EXPECT_EQ(PreferenceStore::GetInt("setting_sound", -1), 1);
+    EXPECT_EQ(audio->plays().back().clip, "ui_click");
+    EXPECT_FALSE(audio->plays().back().mute);  // heard again
+}
+
+TEST_F(MainMenuSceneTest, BackgroundGemsDriftSlowlyAroundTheirPlaces) {
+    Open();
+    auto* gem = world().Find("Decor_red")->GetComponent<Engine::RectTransform>();
+    const Engine::Vector2 start = gem->anchoredPosition;
+    float farthest = 0, fastest = 0;
+    Engine::Vector2 last = start;
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        Step();
+        const Engine::Vector2 now = gem->anchoredPosition;
+        farthest = std::max(farthest, std::hypot(now.x - start.x, now.y - start.y));
+        fastest = std::max(fastest, std::hypot(now.x - last.x, now.y - last.y) * 60);
+        last = now;
+    }
+    EXPECT_GT(farthest, 8.f);   // it moves
+    EXPECT_LT(farthest, 40.f);  // around where it was placed
+    EXPECT_LT(fastest, 20.f);   // slowly: under 20 canvas units a second
+}
+
+TEST_F(MainMenuSceneTest, TheDeveloperShortcutNeedsItsSwitch) {
+    Open();
+    EXPECT_EQ(world().Find("DebugTimeRushButton"), nullptr);
+    SetDebugMenuEnabled(true);
+    world().LoadSceneImmediate("MainMenuScene");
+    Step();
+    ClickObject("DebugTimeRushButton");
+    EXPECT_EQ(Loader::targetScene, Loader::Scene::TimeRushGameScene);
+}
+
+}  // namespace
