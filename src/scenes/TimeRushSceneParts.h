@@ -1,0 +1,24 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "platform/GameObject.h"
+#include "platform/StateDump.h"
+
+namespace Corvane {
+
+class GrowupAI;
+class TimeRushActionAI;
+class TimeRushManager;
+
+// The "timerush" section of the --state dump: stage and scores, the turn-cycle state, the
+// overflow count, the board with the window-pixel geometry a script needs to tap any cell, and
+// the growth row.
+class TimeRushStateDump : public Engine::Component, public Engine::IStateWriter {
+public:
+    TimeRushManager* manager = nullptr;
+    TimeRushActionAI* actionAI = nullptr;
+    GrowupAI* growupAI = nullptr;
+    void WriteState(nlohmann::json& root) const override;
+};
+
+}  // namespace Corvane
