@@ -20,8 +20,20 @@ nlohmann::json KindName(const GemGridPosition* cell) {
 
 }  // namespace
 
+void TimeRushStateDump::OnEnable() {
+    if (TimeRushLevelGrid* grid = actionAI ? actionAI->GetLevelGrid() : nullptr)
+        pushSub_ = grid->OnMoveGridUpComplete.Subscribe([this](const auto&) { ++pushes_; });
+    levelSub_ = TimeRushLevelGrid::OnLevelCreated.Subscribe([this](TimeRushLevelGrid*) { pushes_ = 0; });
+}
+
+void TimeRushStateDump::OnDisable() {
+    pushSub_.Reset();
+    levelSub_.Reset();
+}
+
 void TimeRushStateDump::WriteState(nlohmann::json& root) const {
     nlohmann::json rush;
+    rush["pushes"] = pushes_;
     rush["stage"] = manager ? manager->level : 0;
     rush["stageScore"] = manager ? manager->score : 0;
     rush["targetScore"] = manager && manager->mission && manager->mission->levelSO ? manager->mission->GetTargetScore() : 0;
