@@ -38,26 +38,22 @@ void FrozenMask::OnDestroy() {
 
 Engine::GameObject* FrozenMask::MaskObject() const { return frozenMask->gameObject(); }
 
-void FrozenMask::Show() {
+void FrozenMask::StartFade(bool fadeIn) {
     timer = 0;
     animating = true;
-    show = true;
+    show = fadeIn;
     startColor = frozenMask->color;
-    startColor.a = 0;
+    startColor.a = fadeIn ? 0.f : 1.f;
     endColor = frozenMask->color;
-    endColor.a = 1;
+    endColor.a = fadeIn ? 1.f : 0.f;
+}
+
+void FrozenMask::Show() {
+    StartFade(true);
     MaskObject()->SetActive(true);
 }
 
-void FrozenMask::Hide() {
-    timer = 0;
-    animating = true;
-    show = false;
-    startColor = frozenMask->color;
-    startColor.a = 1;
-    endColor = frozenMask->color;
-    endColor.a = 0;
-}
+void FrozenMask::Hide() { StartFade(false); }
 
 void FrozenMask::HideNow() {
     animating = false;

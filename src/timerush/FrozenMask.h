@@ -32,6 +32,7 @@ public:
 
 private:
     Engine::GameObject* MaskObject() const;
+    void StartFade(bool fadeIn);
     Engine::Subscription levelCreatedSub_, frozenStartSub_, frozenEndSub_;
 };
 

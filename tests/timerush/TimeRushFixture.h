@@ -34,14 +34,7 @@ protected:
 
     void SetUp() override {
         BoardFixture::SetUp();
-        Engine::Screen::Reset();
-        Engine::EventSystem::Reset();
-        world().hooks.pollInput = [this] {
-            Engine::Input::BeginFrame();
-            for (auto& f : pending) f();
-            pending.clear();
-            Engine::EventSystem::Process();
-        };
+        RoutePointerInput();
         randomStage.width = 8;
         randomStage.height = 10;
         randomStage.gemList = {Kind('A'), Kind('B'), Kind('C'), Kind('D'), Kind('E'), Kind('F')};
@@ -58,9 +51,6 @@ protected:
         levelUpSub.Reset();
         overflowSub.Reset();
         BoardFixture::TearDown();
-        Engine::EventSystem::Reset();
-        Engine::Input::Reset();
-        Engine::Screen::Reset();
     }
 
     // Creates the components in the scene's order. `stages[k]` is stage k + 1 (target from
@@ -186,14 +176,7 @@ protected:
 
     void TapCell(int x, int y) {
         Engine::Vector3 screen = camera->WorldToScreenPoint(rush->grid->GetWorldPosition(x, y));
-        Engine::Vector2 p{screen.x, screen.y};
-        pending.push_back([p] {
-            Engine::Input::SetMousePosition(p);
-            Engine::Input::PressMouseButton(0);
-        });
-        Step();
-        pending.push_back([p] { Engine::Input::ReleaseMouseButton(0); });
-        Step();
+        TapScreen({screen.x, screen.y});
     }
 
     // Steps until `done` holds (at most `seconds`); the frames it took.
@@ -208,7 +191,6 @@ protected:
 
     std::vector<Corvane::LevelSO> stageLevels;
     Corvane::LevelSO randomStage;
-    std::vector<std::function<void()>> pending;
     Engine::Camera* camera = nullptr;
     Corvane::UserInput* userInput = nullptr;
     Corvane::AIEventManager* hub = nullptr;
