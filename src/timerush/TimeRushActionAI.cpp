@@ -131,8 +131,15 @@ void TimeRushActionAI::SetPropsAction(BasePropsAction* action) {
 bool TimeRushActionAI::TryGemPropsAction(int x, int y) {
     if (!levelGrid->IsValidPosition(x, y) || levelGrid->IsEmpty(x, y)) return false;
     const GemSO* kind = levelGrid->GetGemSO(x, y);
-    if (!kind->isProps || !propsActionManager) return false;
-    return false;
+    BaseGemPropsAction* prop = nullptr;
+    if (!kind->isProps || !propsActionManager || !propsActionManager->TryFindGemPropsAction(kind, prop)) return false;
+    state = State::Busy;
+    isBusy = true;
+    prop->GemInteract(levelGrid, x, y, [this] {
+        state = State::Falling;
+        isBusy = false;
+    });
+    return true;
 }
 
 void TimeRushActionAI::OnMoveGridUpComplete(const TimeRushLevelGrid::OnMoveGridUpCompleteEventArgs& e) {

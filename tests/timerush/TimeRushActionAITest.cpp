@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BaseLevelGrid.h"
+#include "props/PropsActionManager.h"
 #include "timerush/TimeRushFixture.h"
 
 namespace {
@@ -174,6 +175,42 @@ TEST_F(TimeRushActionAITest, ANewGameClearsTheCountAndTheMarks) {
     EXPECT_EQ(MarkedRows(), 0);
     EXPECT_EQ(ai->state, State::WaitingForUser);
     EXPECT_EQ(overflowCounts.size(), 2u) << "no count is announced at a start";
+}
+
+}  // namespace
+
+namespace {
+
+// A gem prop that ends its use on the next frame: enough to see the turn cycle hand over.
+class OneFrameGemProp : public Corvane::BaseGemPropsAction {
+public:
+    int uses = 0;
+    void Interact(Corvane::BaseLevelGrid*, int, int, std::function<void()>) override {}
+    void GemInteract(Corvane::BaseLevelGrid* grid, int x, int y, std::function<void()> done) override {
+        ++uses;
+        grid->DestoryGemGridPosition(grid->GetGemGridPosition(x, y));
+        action = std::move(done);
+        StartRoutine(Finish());
+    }
+    std::vector<Corvane::GemGridPosition*> GetPropsAreaGridPositionList(int, int) override { return {}; }
+    Engine::Routine Finish() {
+        co_await Engine::NextFrame{};
+        ActionComplete();
+    }
+};
+
+TEST_F(TimeRushActionAITest, ALonePropGemFiresOnASingleTap) {
+    auto* holder = world().CreateObject("Props");
+    auto* prop = holder->AddComponentWith<OneFrameGemProp>([this](OneFrameGemProp& p) { p.gemSO = Kind('P'); });
+    ai->propsActionManager = holder->AddComponent<Corvane::PropsActionManager>();
+    Draw({"........", "........", "........", "........", "........", "........", "........", "........", "A.......",
+          "PB......"});
+    TapCell(0, 0);
+    EXPECT_EQ(prop->uses, 1);
+    StepUntil([this] { return ai->state == State::WaitingForUser; }, 1);
+    EXPECT_EQ(Rows()[9], "..AB....") << "the prop gem went, the rest fell and closed toward the middle";
+    TapCell(1, 0);  // a lone ordinary gem: nothing
+    EXPECT_EQ(ai->state, State::WaitingForUser);
 }
 
 }  // namespace

@@ -103,7 +103,8 @@ TEST_F(TimeRushMissionTest, BestScoreIsStoredUnderItsKeyAndReadsZeroWhenMissing)
 }
 
 TEST(TimeRushAssetsTest, ShippedStagesAreAnEightByTenBoardWithGrowingKindLists) {
-    ASSERT_FALSE(Corvane::AssetDatabase::EnsureLoaded().has_value());
+    const auto error = Corvane::AssetDatabase::EnsureLoaded();
+    ASSERT_FALSE(error.has_value()) << *error;
     const auto& assets = Corvane::AssetDatabase::Instance();
     const auto stages = assets.TimeRushStages();
     ASSERT_GE(stages.size(), 2u);
