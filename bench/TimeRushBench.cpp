@@ -4,8 +4,13 @@
 
 #include "bench/AllocationCounter.h"
 #include "board/GemSO.h"
+#include "platform/Input.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/Renderer.h"
 #include "platform/World.h"
+#include "scenes/Scenes.h"
+#include "timerush/TimeRushActionAI.h"
 #include "timerush/TimeRushLevelGrid.h"
 
 namespace {
@@ -36,5 +41,38 @@ void BM_TimeRushPushFullBoard(benchmark::State& state) {
     Engine::World::Reset();
 }
 BENCHMARK(BM_TimeRushPushFullBoard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// One whole frame of the time-rush scene in play: the gems growing, the board visuals, the HUD,
+// the hidden dialogs; `draw` adds the software renderer at 375 x 812.
+void TimeRushFrame(benchmark::State& state, bool draw) {
+    Engine::World::Reset();
+    Engine::Input::Reset();
+    Engine::Random::InitState(1);
+    Engine::PreferenceStore::Open("/tmp/glimmerloom-timerush-bench");
+    Engine::PreferenceStore::DeleteAll();
+    auto renderer = Engine::Renderer::CreateHeadless(375, 812);
+    auto& world = Engine::World::Instance();
+    Corvane::RegisterAllScenes();
+    world.LoadSceneImmediate("TimeRushGameScene");
+    if (draw) world.hooks.render = [&] { renderer->Render(); };
+    auto* ai = world.FindObjectOfType<Corvane::TimeRushActionAI>();
+    // Past the fly-in, with a few pushes done: a board of seven or eight rows.
+    for (int i = 0; i < 60 * 20; ++i) world.Step(1.f / 60);
+    if (!ai || ai->state == Corvane::TimeRushActionAI::State::GameOver) state.SkipWithError("not in play");
+    Bench::AllocationScope allocations;
+    for (auto _ : state) world.Step(1.f / 60);
+    allocations.Report(state);
+    Engine::World::Reset();
+}
+
+void BM_TimeRushFrame(benchmark::State& state) { TimeRushFrame(state, true); }
+BENCHMARK(BM_TimeRushFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TimeRushFrameNoDraw(benchmark::State& state) { TimeRushFrame(state, false); }
+BENCHMARK(BM_TimeRushFrameNoDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
