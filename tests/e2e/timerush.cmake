@@ -2,7 +2,7 @@
 # (tests/e2e/timerush/rush.py, standard library only).
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
-  foreach(mode growth overflow stage)
+  foreach(mode growth overflow stage props)
     add_test(NAME e2e.timerush.${mode}
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/timerush/rush.py
               $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-out/timerush ${mode})

@@ -210,8 +210,8 @@ def check_overflow(exe, out):
     print(f"overflow: pushes at {first} + k * {cycle} frames, counts {counts}, game over at {end_push}, "
           f"best {rush['score']} stored; {game.runs} runs")
 
-def check_stage(exe, out):
-    game = Game(exe, out, "stage")
+def reach_stage_two(game):
+    """Taps the largest group until stage 2 begins; the frame of the advance."""
     frame, rush = 20, None
     while True:
         dump = game.run(frame, f"at{frame}")
@@ -226,8 +226,13 @@ def check_stage(exe, out):
             frame += 30
         else:
             frame += 10
-    assert rush["stage"] == 2 and rush["targetScore"] == 300 and rush["growthInterval"] == 0.4, rush
-    advanced = game.first(frame - 30, frame, lambda r: r["stage"] == 2, "advance")
+    assert rush["stage"] == 2 and rush["targetScore"] == 300 and abs(rush["growthInterval"] - 0.4) < 1e-6, rush
+    return game.first(frame - 30, frame, lambda r: r["stage"] == 2, "advance")
+
+
+def check_stage(exe, out):
+    game = Game(exe, out, "stage")
+    advanced = reach_stage_two(game)
     at = game.run(advanced, "advanced")
     total = at["timerush"]["score"]
     assert at["timerush"]["stageScore"] == 0, at["timerush"]
@@ -238,13 +243,71 @@ def check_stage(exe, out):
     after = game.run(advanced + 60 + 48, "stage2-b")["timerush"]
     if before["pushes"] == after["pushes"]:
         assert grown(after) - grown(before) == 2, (before["growth"], after["growth"])
-    print(f"stage: stage 2 at frame {advanced} with {at['score']} points; {game.runs} runs")
+    print(f"stage: stage 2 at frame {advanced} with {total} points; {game.runs} runs")
+
+
+def props_on(rush):
+    found = {}
+    for row in rush["board"]["cells"]:
+        for kind in row:
+            if kind and kind.startswith(("gem_bomb", "gem_frozen", "gem_exchange", "gem_flash")):
+                found[kind] = found.get(kind, 0) + 1
+    return found
+
+
+def check_props(exe, out):
+    game = Game(exe, out, "props")
+    advanced = reach_stage_two(game)
+    # No taps from here: the board rises at 0.4 s a gem until it overflows.
+    first_bomb = game.first(advanced + 30 * FPS - 10, advanced + 30 * FPS + 10, lambda r: "gem_bomb" in props_on(r), "bomb")
+    assert abs(first_bomb - advanced - 30 * FPS) <= 1, (advanced, first_bomb)
+    # Frozen gems: one attempt per rise of the overflow count, allowed while the 30 s credit
+    # (counting down from the game's start) is used up; never a third prop gem on the board.
+    calm = game.run(advanced, "calm")["timerush"]
+    assert not props_on(calm), props_on(calm)
+    overflow_frames, credit, frozen_at = [], 0.0, None
+    while len(overflow_frames) < 4:
+        n = len(overflow_frames) + 1
+        low = overflow_frames[-1] if overflow_frames else advanced
+        at = game.first(low, advanced + 60 * FPS, lambda r, n=n: r["overflowCount"] >= n, f"overflow{n}")
+        overflow_frames.append(at)
+        before = game.run(at - 1, f"before{n}")["timerush"]
+        rush = game.run(at, f"overflow-at{n}", screenshot=n == 1)["timerush"]
+        spawned = 0
+        if credit - at / FPS <= 0:
+            credit += 30
+            spawned = 1 if sum(props_on(before).values()) < 2 else 0
+        frozen_before = props_on(before).get("gem_frozen", 0)
+        assert props_on(rush).get("gem_frozen", 0) in (frozen_before + spawned, frozen_before + spawned - 1), \
+            (n, at, props_on(before), props_on(rush), spawned)
+        if n == 1:
+            assert spawned == 1 and props_on(rush).get("gem_frozen") == 1, props_on(rush)
+            frozen_at = (at, rush)
+    print(f"props: stage 2 at {advanced}, first bomb at +{first_bomb - advanced} frames, overflows at "
+          f"{overflow_frames}; {game.runs} runs")
+    # The frozen hold: tapping the frozen gem stops growth for 5 s and shows the mask.
+    at, rush = frozen_at
+    hold = Game(exe, out, "hold")
+    hold.script = list(game.script)
+    board = rush["board"]
+    x, y = next((x, y) for y, row in enumerate(board["cells"]) for x, k in enumerate(row) if k == "gem_frozen")
+    tap = at + 10
+    hold.tap(tap, *pixel(board, x, y))
+    start = tap + 1 + 13  # the frozen visual shows for 0.2 s, then the hold begins
+    held = hold.run(start + 20, "mask", screenshot=True)["timerush"]
+    assert held["board"]["cells"][y][x] != "gem_frozen", "the frozen gem is still there"
+    before = grown(held)
+    late = hold.run(start + 5 * FPS - 10, "held")["timerush"]
+    assert grown(late) == before and late["pushes"] == held["pushes"], (before, late["growth"])
+    after = hold.run(start + 5 * FPS + 10, "released")["timerush"]
+    assert grown(after) == before + 1, (before, after["growth"])
+    print(f"hold: frozen gem tapped at {tap}; nothing grew for 5 s, then growth resumed; {hold.runs} runs")
 
 
 def main():
     exe, out, mode = sys.argv[1], sys.argv[2], sys.argv[3]
     os.makedirs(out, exist_ok=True)
-    {"growth": check_growth, "overflow": check_overflow, "stage": check_stage}[mode](exe, out)
+    {"growth": check_growth, "overflow": check_overflow, "stage": check_stage, "props": check_props}[mode](exe, out)
 
 
 if __name__ == "__main__":
