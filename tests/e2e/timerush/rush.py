@@ -6,9 +6,12 @@
                              grows one interval after the push completes.
   rush.py EXE OUT overflow : with no taps the overflow count runs 1 .. H-1 with as many top rows
                              marked; the next overflowing push ends the game once: grey fade,
-                             game-over dialog, best score stored, nothing grows or pushes after.
+                             game-over dialog, best score stored, nothing grows or pushes after;
+                             Retry and New Game start over at stage 1 with nothing left of it.
   rush.py EXE OUT stage    : taps the largest group until 100 points: stage 2 with its 0.4 s
-                             interval and target 300; Retry and New Game start over at stage 1.
+                             interval and target 300, the best score stored, the stage banner.
+  rush.py EXE OUT props    : the first random prop gem (a bomb) 30 s into stage 2; frozen gems on
+                             overflow within the 30 s credit; tapping one holds growth for 5 s.
 Every run replays the game from its start with the same seed and the same input script, so a
 longer run sees exactly what a shorter one saw. Only the standard library is used.
 """
