@@ -1,12 +1,12 @@
 # Headless time-rush runs that measure the mode's timings from the --state dump
 # (tests/e2e/timerush/rush.py, standard library only). Each mode replays a game many times, so
-# under the sanitizers (several times slower) only the growth run goes; the scene's unit and
+# under the sanitizers (many times slower) only the one-run smoke mode goes; the scene's unit and
 # scene tests cover the same code there.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
-  set(TIMERUSH_MODES growth)
+  set(TIMERUSH_MODES smoke)
   if(NOT GLIMMER_SANITIZE)
-    list(APPEND TIMERUSH_MODES overflow stage props)
+    set(TIMERUSH_MODES growth overflow stage props)
   endif()
   foreach(mode IN LISTS TIMERUSH_MODES)
     add_test(NAME e2e.timerush.${mode}

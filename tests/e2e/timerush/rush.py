@@ -12,6 +12,7 @@
                              interval and target 300, the best score stored, the stage banner.
   rush.py EXE OUT props    : the first random prop gem (a bomb) 30 s into stage 2; frozen gems on
                              overflow within the 30 s credit; tapping one holds growth for 5 s.
+  rush.py EXE OUT smoke    : one run of 4.5 s: eight gems grew and the board was pushed once.
 Every run replays the game from its start with the same seed and the same input script, so a
 longer run sees exactly what a shorter one saw. Only the standard library is used.
 """
@@ -307,10 +308,18 @@ def check_props(exe, out):
     print(f"hold: frozen gem tapped at {tap}; nothing grew for 5 s, then growth resumed; {hold.runs} runs")
 
 
+def check_smoke(exe, out):
+    game = Game(exe, out, "smoke")
+    rush = game.run(270, "end", screenshot=True)["timerush"]
+    assert rush["pushes"] == 1 and rows_used(rush) == 4 and rush["state"] == "WaitingForUser", rush
+    assert rush["stage"] == 1 and rush["overflowCount"] == 0 and grown(rush) == 0, rush
+    print("smoke: one push after eight gems")
+
+
 def main():
     exe, out, mode = sys.argv[1], sys.argv[2], sys.argv[3]
     os.makedirs(out, exist_ok=True)
-    {"growth": check_growth, "overflow": check_overflow, "stage": check_stage, "props": check_props}[mode](exe, out)
+    {"growth": check_growth, "overflow": check_overflow, "stage": check_stage, "props": check_props, "smoke": check_smoke}[mode](exe, out)
 
 
 if __name__ == "__main__":
