@@ -22,6 +22,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from gemboard import group, pixel  # noqa: E402
+
 FPS = 60
 
 
@@ -89,20 +92,6 @@ def rows_used(rush):
     return sum(any(k is not None for k in row) for row in rush["board"]["cells"])
 
 
-def group(cells, x, y):
-    kind = cells[y][x]
-    h, w = len(cells), len(cells[0])
-    seen, todo = {(x, y)}, [(x, y)]
-    while todo:
-        a, b = todo.pop()
-        for dx, dy in ((0, 1), (1, 0), (0, -1), (-1, 0)):
-            n = (a + dx, b + dy)
-            if 0 <= n[0] < w and 0 <= n[1] < h and n not in seen and cells[n[1]][n[0]] == kind:
-                seen.add(n)
-                todo.append(n)
-    return seen
-
-
 def largest(cells):
     best = None
     for y, row in enumerate(cells):
@@ -112,12 +101,6 @@ def largest(cells):
                 if len(g) >= 2 and (best is None or len(g) > len(best[2])):
                     best = (x, y, g)
     return best
-
-
-def pixel(board, x, y):
-    ox, oy = board["originScreen"]
-    c = board["cellScreen"]
-    return round(ox + x * c), round(oy - y * c)
 
 
 def check_growth(exe, out):
