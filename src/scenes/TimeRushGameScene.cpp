@@ -7,13 +7,10 @@
 #include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
-#include "props/GemBombPropsAction.h"
 #include "props/GemFlashPropsAction.h"
-#include "props/GemFrozenPropsAction.h"
-#include "props/GemReorderPropsAction.h"
-#include "props/PropsActionManager.h"
 #include "scenes/ClassicSceneParts.h"
 #include "scenes/GemModeScene.h"
+#include "scenes/PropsBuilder.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/TimeRushSceneParts.h"
 #include "scenes/Widgets.h"
@@ -156,18 +153,6 @@ void BuildStageBanner(GameObject* layer) {
     });
 }
 
-// The gem forms of the props: tapping a prop gem fires its prop for free.
-GemFlashPropsAction* AddGemProps(GameObject* holder) {
-    const AssetDatabase& assets = AssetDatabase::Instance();
-    holder->AddComponentWith<GemBombPropsAction>([&](GemBombPropsAction& p) { p.gemSO = assets.FindGem("gem_bomb"); });
-    auto* flash = holder->AddComponentWith<GemFlashPropsAction>([&](GemFlashPropsAction& p) {
-        p.flashGroupSO = assets.FindFlashGroup("flash");
-    });
-    holder->AddComponentWith<GemFrozenPropsAction>([&](GemFrozenPropsAction& p) { p.gemSO = assets.FindGem("gem_frozen"); });
-    holder->AddComponentWith<GemReorderPropsAction>([&](GemReorderPropsAction& p) { p.gemSO = assets.FindGem("gem_exchange"); });
-    return flash;
-}
-
 }  // namespace
 
 void BuildTimeRushGameScene() {
@@ -183,7 +168,9 @@ void BuildTimeRushGameScene() {
     AddGrowthRow(board, width);
     // The prop buttons go under the growth row.
     scene.propButtonRow->anchoredPosition.y -= spec.layout.cellSize * 1.3f / scene.canvasUnit;
-    GemFlashPropsAction* flash = AddGemProps(scene.propsActionManager->gameObject());
+    TimeRushMission* mission = board.mission;
+    GemModeProps props = BuildGemModeProps(scene, board, width, mission->GetHeight(),
+                                           {.glimmerManager = nullptr, .levelGemSOList = [mission] { return mission->GetGemList(); }});
 
     auto* growup = GameObject::Create("GrowupAI")->AddComponentWith<GrowupAI>([&](GrowupAI& g) { g.levelGrid = board.levelGrid; });
     auto* ai = GameObject::Create("TimeRushActionAI")->AddComponentWith<TimeRushActionAI>([&](TimeRushActionAI& a) {
@@ -206,7 +193,7 @@ void BuildTimeRushGameScene() {
         p.frozenGemSO = assets.FindGem("gem_frozen");
         p.bombGemSO = assets.FindGem("gem_bomb");
         p.exchangeGemSO = assets.FindGem("gem_exchange");
-        p.gemFlashPropsAction = flash;
+        p.gemFlashPropsAction = props.flash;
     });
     AddWarningLineAndMask(spec.layout);
 
