@@ -41,8 +41,9 @@ void TimeRushActionAI::OnEnable() {
 void TimeRushActionAI::OnDisable() { moveUpSub_.Reset(); }
 
 void TimeRushActionAI::StartGameMission(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc create) {
-    // A restart may come while a routine of the finished game is still waiting.
+    // A restart may come while a routine or a prop use of the finished game is still at work.
     StopAllRoutines();
+    if (propsActionManager) propsActionManager->AbortUses();
     levelGrid->CreateLevelGrid(width, height, create);
     overflowCountMax = height;
     overflowCount = 0;
