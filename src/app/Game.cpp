@@ -37,6 +37,7 @@ bool WriteState(const std::string& path) {
 int RunGame(const AppOptions& options, const std::string& executablePath) {
     using namespace Engine;
     Application::InstallInterruptHandlers();
+    PrepareSounds(options);
     // Bad content stops the program with its one-line message before anything runs.
     if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
         std::cerr << *error << '\n';

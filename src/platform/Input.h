@@ -36,6 +36,8 @@ public:
     static bool GetMouseButtonUp(int button);
     // Pointer position in screen pixels (z is 0).
     static Vector3 mousePosition();
+    // Whether a mouse has moved or pressed at all; until then there is no pointer to hover with.
+    static bool mouseSeen();
 
     // Touches active this frame, including those that ended in it.
     static int touchCount();
