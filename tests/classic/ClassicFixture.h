@@ -25,12 +25,7 @@ protected:
 
     void SetUp() override {
         BoardFixture::SetUp();
-        world().hooks.pollInput = [this] {
-            Engine::Input::BeginFrame();
-            for (auto& f : pending) f();
-            pending.clear();
-            Engine::EventSystem::Process();
-        };
+        RoutePointerInput();
         randomLevel.width = 8;
         randomLevel.height = 8;
         randomLevel.gemList = {Kind('A'), Kind('B')};
@@ -73,20 +68,10 @@ protected:
         return ai->state == State::WaitingForUser;
     }
 
-
     // A press and release of the mouse at the centre of cell (x, y), over two frames.
     void TapCell(int x, int y) {
         Engine::Vector3 screen = camera->WorldToScreenPoint(board->grid->GetWorldPosition(x, y));
         TapScreen({screen.x, screen.y});
-    }
-    void TapScreen(Engine::Vector2 p) {
-        pending.push_back([p] {
-            Engine::Input::SetMousePosition(p);
-            Engine::Input::PressMouseButton(0);
-        });
-        Step();
-        pending.push_back([p] { Engine::Input::ReleaseMouseButton(0); });
-        Step();
     }
 
     // A tap that the turn cycle accepted at cell (x, y), without going through the pointer.
@@ -101,7 +86,6 @@ protected:
 
     std::vector<Corvane::LevelSO> levels;
     Corvane::LevelSO randomLevel;
-    std::vector<std::function<void()>> pending;
     Engine::Camera* camera = nullptr;
     Corvane::UserInput* userInput = nullptr;
     Corvane::AIEventManager* hub = nullptr;

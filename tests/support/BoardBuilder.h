@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "board/GlimmerLevelGrid.h"
 #include "content/GemSO.h"
 #include "content/LevelSO.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/UI.h"
 #include "support/WorldFixture.h"
 
 namespace Testing {
@@ -27,7 +31,37 @@ protected:
         board = Engine::GameObject::Create("Board")->AddComponent<Corvane::GlimmerLevelGrid>();
     }
 
+    void TearDown() override {
+        WorldFixture::TearDown();
+        Engine::EventSystem::Reset();
+        Engine::Input::Reset();
+        Engine::Screen::Reset();
+    }
+
     using GemSO = Corvane::GemSO;
+
+    // Makes the frame read the input queued in `pending`, then route it to the interface, as the
+    // game's frame does; for the mode fixtures that tap their boards.
+    void RoutePointerInput() {
+        Engine::Screen::Reset();
+        Engine::EventSystem::Reset();
+        world().hooks.pollInput = [this] {
+            Engine::Input::BeginFrame();
+            for (auto& f : pending) f();
+            pending.clear();
+            Engine::EventSystem::Process();
+        };
+    }
+    // A press and release of the mouse at screen point p, over two frames.
+    void TapScreen(Engine::Vector2 p) {
+        pending.push_back([p] {
+            Engine::Input::SetMousePosition(p);
+            Engine::Input::PressMouseButton(0);
+        });
+        Step();
+        pending.push_back([p] { Engine::Input::ReleaseMouseButton(0); });
+        Step();
+    }
 
     const GemSO* Kind(char c) { return c == '.' ? nullptr : &kinds.at(c); }
 
@@ -82,6 +116,7 @@ protected:
             }
     }
 
+    std::vector<std::function<void()>> pending;
     std::map<char, GemSO> kinds;
     Corvane::LevelSO level;
     Corvane::GlimmerLevelGrid* board = nullptr;

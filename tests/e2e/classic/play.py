@@ -17,6 +17,9 @@ import shutil
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from gemboard import group, pixel  # noqa: E402
+
 FRAME = 1 / 60
 
 
@@ -36,20 +39,6 @@ def run(exe, data, frames, name, script=None, extra=()):
         sys.exit(f"{name}: exit {done.returncode}\n{done.stderr}")
     with open(state) as f:
         return json.load(f)
-
-
-def group(cells, x, y):
-    kind = cells[y][x]
-    h, w = len(cells), len(cells[0])
-    seen, todo = {(x, y)}, [(x, y)]
-    while todo:
-        a, b = todo.pop()
-        for dx, dy in ((0, 1), (1, 0), (0, -1), (-1, 0)):
-            n = (a + dx, b + dy)
-            if 0 <= n[0] < w and 0 <= n[1] < h and n not in seen and cells[n[1]][n[0]] == kind:
-                seen.add(n)
-                todo.append(n)
-    return seen
 
 
 def largest(cells, smallest=False):
@@ -73,12 +62,6 @@ def remove(cells, g):
         for y, kind in enumerate(col):
             out[y][x] = kind
     return out
-
-
-def pixel(board, x, y):
-    ox, oy = board["originScreen"]
-    c = board["cellScreen"]
-    return round(ox + x * c), round(oy - y * c)
 
 
 def main():

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+
+namespace Corvane {
+
+class TimeRushLevelGrid;
+class TimeRushMission;
+
+// The growth timer: while running it puts one gem into the board's growth row per interval and
+// stops itself when the row is full. Pause and game over stop it; a frozen time holds it once.
+class GrowupAI : public Engine::Component {
+public:
+    TimeRushLevelGrid* levelGrid = nullptr;  // scene data
+    float addGemGridTimeMax = 0.5f;          // replaced by the stage's interval at every start and advance
+    float adjustTimer = 0;
+    bool isActive = false;
+    float addGemGridTimer = 0;
+    bool isGameOver = false;
+    TimeRushMission* timeRushMission = nullptr;
+
+    void StartGrowup();
+    void StopGroup() { isActive = false; }
+    float GetAdjustMaxTime() const { return addGemGridTimeMax + adjustTimer; }
+    void Frozen(float frozenTime) { adjustTimer = frozenTime; }
+    // One frame of the countdown; at most one gem grows per frame.
+    void HandleGrowup();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void StartStage(class BaseMission* mission);
+    Engine::Subscription gameStartSub_, pauseSub_, frozenSub_, levelUpSub_, gameOverSub_;
+};
+
+}  // namespace Corvane

@@ -1,0 +1,144 @@
+#include "timerush/TimeRushManager.h"
+
+#include <algorithm>
+
+#include "classic/AIEventManager.h"
+#include "platform/Log.h"
+#include "platform/Renderer.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "timerush/TimeRushActionAI.h"
+#include "timerush/TimeRushMission.h"
+#include "timerush/TimeRushRepository.h"
+
+namespace Corvane {
+
+void TimeRushManager::Awake() {
+    if (!mission) Engine::Log::Error(gameObject()->name + " (TimeRushManager): mission is not set");
+    timeRushActionAI = Engine::World::Instance().FindObjectOfType<TimeRushActionAI>(true);
+    if (auto* volume = Engine::World::Instance().FindObjectOfType<Engine::ColorAdjustments>(true))
+        postProcessingVolume = volume->gameObject();
+    if (timeRushActionAI)
+        levelEndSub_ = timeRushActionAI->OnLevelEnd.Subscribe([this](TimeRushActionAI*, const auto&) {
+            over_ = true;
+            fadeRoutine_ = StartGameOverRoutine([this] { SetGameOver(); });
+        });
+    else
+        Engine::Log::Error(gameObject()->name + " (TimeRushManager): no TimeRushActionAI in the scene");
+    if (AIEventManager::Instance) {
+        matchingSub_ = AIEventManager::Instance->OnMatchingComplete.Subscribe(
+            [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) { AddRemovedGems(e.matchingCount); });
+        propsSub_ = AIEventManager::Instance->OnPropsDestoryComplete.Subscribe(
+            [this](AIEventManager*, const AIEventManager::OnPropsDestoryCompleteEventArgs& e) {
+                AddRemovedGems(e.matchingCount);
+            });
+    }
+}
+
+void TimeRushManager::Start() { NewGame(); }
+
+void TimeRushManager::StartGame() {
+    // A restart during the fade: the finished game's fade must not announce game over later.
+    if (fadeRoutine_) StopRoutine(fadeRoutine_);
+    fadeRoutine_ = {};
+    colorAdjustments_ = nullptr;
+    over_ = false;
+    if (postProcessingVolume) postProcessingVolume->SetActive(false);
+    level = 1;
+    score = 0;
+    lastStageScore = 0;
+    bestScore = TimeRushRepository::Instance().GetBestScore();
+    mission->Load(level);
+    targetScore = mission->GetTargetScore();
+    TimeRushMission* m = mission;
+    timeRushActionAI->StartGameMission(mission->GetWidth(), mission->GetHeight(),
+                                       [m](GemGridSystem& g, int x, int y) { return m->CreateGemGridPosition(g, x, y); });
+    if (AIEventManager::Instance)
+        AIEventManager::Instance->TriggerGameStart(mission, GetTotalScore(), bestScore, targetScore, level);
+    if (OnGameStart.HasSubscribers()) {
+        OnGameStartEventArgs args;
+        args.isLevelUp = false;
+        args.score = GetTotalScore();
+        args.bestScore = bestScore;
+        args.level = level;
+        args.targetScore = targetScore;
+        args.avaliableGemList = &mission->GetAvaliableGemSOList();
+        OnGameStart.Raise(args);
+    }
+}
+
+void TimeRushManager::AddRemovedGems(int matchingCount) {
+    UpdateScore(score + GetPropsScore(matchingCount));
+    CheckMissionComplete();
+}
+
+void TimeRushManager::UpdateScore(int value) {
+    score = value;
+    if (OnScoreChanged.HasSubscribers()) OnScoreChanged.Raise(this, OnScoreChangeEventArgs{GetTotalScore()});
+}
+
+bool TimeRushManager::IsMissionComplete() const { return score >= mission->GetTargetScore(); }
+
+void TimeRushManager::CheckMissionComplete() {
+    if (IsMissionComplete()) SetLevelUp();
+}
+
+float TimeRushManager::GetNormalizedStageScore() const {
+    const int target = mission ? mission->GetTargetScore() : 0;
+    return target > 0 ? static_cast<float>(score) / static_cast<float>(target) : 0.f;
+}
+
+void TimeRushManager::SetLevelUp() {
+    TryUpdateBestScore();
+    level += 1;
+    lastStageScore += score;
+    score = 0;
+    bestScore = TimeRushRepository::Instance().GetBestScore();
+    mission->Load(level);
+    targetScore = mission->GetTargetScore();
+    if (AIEventManager::Instance)
+        AIEventManager::Instance->TriggerLevelUp(mission, GetTotalScore(), bestScore, targetScore, level);
+}
+
+bool TimeRushManager::TryUpdateBestScore() {
+    const int total = GetTotalScore();
+    if (TimeRushRepository::Instance().GetBestScore() >= total) return false;
+    TimeRushRepository::Instance().SetBestScore(total);
+    return true;
+}
+
+void TimeRushManager::SetGameOver() {
+    fadeRoutine_ = {};
+    const bool isBest = TryUpdateBestScore();
+    bestScore = TimeRushRepository::Instance().GetBestScore();
+    if (OnGameOver.HasSubscribers()) OnGameOver.Raise(OnGameOverEventArgs{level, GetTotalScore(), isBest, bestScore});
+}
+
+Engine::RoutineHandle TimeRushManager::StartGameOverRoutine(std::function<void()> callback) {
+    return StartRoutine(GameOverRoutine(std::move(callback)));
+}
+
+Engine::Routine TimeRushManager::GameOverRoutine(std::function<void()> callback) {
+    if (!postProcessingVolume) {
+        callback();
+        co_return;
+    }
+    postProcessingVolume->SetActive(true);
+    colorAdjustments_ = postProcessingVolume->GetComponent<Engine::ColorAdjustments>();
+    if (!colorAdjustments_) {
+        postProcessingVolume->SetActive(false);
+        callback();
+        co_return;
+    }
+    float timer = 0;
+    while (timer < gameOverAnimationDelayTime) {
+        timer += Engine::Time::deltaTime;
+        colorAdjustments_->saturation = -100 * std::min(timer / gameOverAnimationDelayTime, 1.f);
+        co_await Engine::EndOfFrame{};
+    }
+    postProcessingVolume->SetActive(false);
+    colorAdjustments_ = nullptr;
+    callback();
+}
+
+}  // namespace Corvane

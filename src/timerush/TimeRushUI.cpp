@@ -1,0 +1,144 @@
+#include "timerush/TimeRushUI.h"
+
+#include "classic/AIEventManager.h"
+#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/World.h"
+#include "shell/GlimmerUI.h"
+#include "shell/PauseDialogUI.h"
+#include "timerush/TimeRushManager.h"
+
+namespace Corvane {
+
+void TimeRushUI::Awake() {
+    if (pauseButton) pauseButton->AddListener([this] { ShowPauseDialog(); });
+    timeRushManager = Engine::World::Instance().FindObjectOfType<TimeRushManager>(true);
+    HideStageClearImage();
+    if (timeRushManager)
+        scoreSub_ = timeRushManager->OnScoreChanged.Subscribe(
+            [this](TimeRushManager*, const TimeRushManager::OnScoreChangeEventArgs& e) {
+                scoreTime = 0;
+                targetScore = e.newScore;
+            });
+    else
+        Engine::Log::Error(gameObject()->name + " (TimeRushUI): no TimeRushManager in the scene");
+    if (AIEventManager::Instance)
+        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
+            [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs& e) {
+                if (pauseDialogUI) {
+                    pauseDialogUI->isActive = true;
+                    pauseDialogUI->gameObject()->SetActive(false);
+                }
+                ShowStage(e.score, e.level, e.bestScore);
+            });
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe(
+        [this](const AIEventManager::OnLevelUpEventArgs& e) { ShowStage(e.score, e.level, e.bestScore); });
+}
+
+void TimeRushUI::OnDestroy() {
+    scoreSub_.Reset();
+    gameStartSub_.Reset();
+    levelUpSub_.Reset();
+}
+
+void TimeRushUI::ShowStage(int total, int level, int bestScore) {
+    HideStageClearImage();
+    targetScore = total;
+    if (targetStageText) targetStageText->text = "STAGE " + std::to_string(level);
+    if (bestScoreText) bestScoreText->text = "BEST " + std::to_string(bestScore);
+}
+
+void TimeRushUI::Update() {
+    scoreTime += Engine::Time::deltaTime;
+    if (score == targetScore) return;
+    SetScore(GlimmerUI::CountUpStep(score, targetScore, scoreTime, scoreAnimTime));
+}
+
+void TimeRushUI::SetScore(int value) {
+    score = value;
+    if (scoreText) scoreText->text = std::to_string(value);
+}
+
+void TimeRushUI::ShowPauseDialog() {
+    if (pauseDialogUI) pauseDialogUI->Show();
+}
+
+void TimeRushUI::ShowStageClearImage() {
+    if (stageClearImage) stageClearImage->SetActive(true);
+}
+
+void TimeRushUI::HideStageClearImage() {
+    if (stageClearImage) stageClearImage->SetActive(false);
+}
+
+void StageProgressUI::Awake() {
+    if (!progressImage) Engine::Log::Error(gameObject()->name + " (StageProgressUI): progressImage is not set");
+    if (timeRushManager)
+        scoreSub_ = timeRushManager->OnScoreChanged.Subscribe([this](TimeRushManager*, const auto&) {
+            targetFillAmount = timeRushManager->GetNormalizedStageScore();
+        });
+    else
+        Engine::Log::Error(gameObject()->name + " (StageProgressUI): timeRushManager is not set");
+    if (AIEventManager::Instance)
+        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe([this](AIEventManager*, const auto&) { ResetFill(); });
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const auto&) { ResetFill(); });
+}
+
+void StageProgressUI::OnDestroy() {
+    scoreSub_.Reset();
+    gameStartSub_.Reset();
+    levelUpSub_.Reset();
+}
+
+void StageProgressUI::ResetFill() {
+    targetFillAmount = 0;
+    if (progressImage && timeRushManager) progressImage->fillAmount = timeRushManager->GetNormalizedStageScore();
+}
+
+void StageProgressUI::Update() {
+    if (!progressImage) return;
+    if (progressImage->fillAmount < targetFillAmount)
+        progressImage->fillAmount += 0.01f;
+    else if (progressImage->fillAmount > targetFillAmount)
+        progressImage->fillAmount = targetFillAmount;
+}
+
+void TimeRushMissionUI::Awake() {
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const AIEventManager::OnLevelUpEventArgs& e) {
+        SetActivate();
+        StartShowStageText(e.level);
+    });
+    SetInactivate();
+}
+
+void TimeRushMissionUI::OnDestroy() { levelUpSub_.Reset(); }
+
+std::vector<Engine::Color> TimeRushMissionUI::ShuffleArray(const std::vector<Engine::Color>& array) {
+    return MissonTargetUI::ShuffleArray(array);
+}
+
+std::string TimeRushMissionUI::SetLevelText(int level) {
+    const std::vector<Engine::Color> colors = ShuffleArray(randomColorArray);
+    const std::string text = "STAGE " + std::to_string(level);
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        // No colours authored: plain letters rather than a division by zero.
+        if (colors.empty()) {
+            result += text[i];
+            continue;
+        }
+        result += "<color #" + MissonTargetUI::ColorHex(colors[i % colors.size()]) + ">" + text[i] + "</color>";
+    }
+    if (stageText) stageText->text = result;
+    return result;
+}
+
+Engine::RoutineHandle TimeRushMissionUI::StartShowStageText(int level) { return StartRoutine(ShowStageText(level)); }
+
+Engine::Routine TimeRushMissionUI::ShowStageText(int level) {
+    SetLevelText(level);
+    co_await Engine::WaitForSeconds{stageShowTimeMax};
+    SetInactivate();
+}
+
+}  // namespace Corvane

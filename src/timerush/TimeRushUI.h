@@ -1,0 +1,82 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/UI.h"
+
+namespace Corvane {
+
+class PauseDialogUI;
+class TimeRushManager;
+
+// The time-rush head-up display: the counted-up total, "STAGE n", "BEST n" and the pause
+// button. It only listens; the one thing it changes is whether the pause dialog may open.
+class TimeRushUI : public Engine::Component {
+public:
+    Engine::UI::Text* scoreText = nullptr;
+    Engine::UI::Text* targetStageText = nullptr;
+    Engine::GameObject* stageClearImage = nullptr;  // stays hidden in this mode
+    Engine::UI::Text* bestScoreText = nullptr;
+    Engine::UI::Button* pauseButton = nullptr;
+    PauseDialogUI* pauseDialogUI = nullptr;
+    static constexpr float scoreAnimTime = 2;
+    int score = 0;        // shown now
+    int targetScore = 0;  // the score the display counts toward
+    float scoreTime = 0;
+    TimeRushManager* timeRushManager = nullptr;  // found on create
+
+    void SetScore(int value);
+    void ShowPauseDialog();
+    void ShowStageClearImage();
+    void HideStageClearImage();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void ShowStage(int score, int level, int bestScore);
+    Engine::Subscription scoreSub_, gameStartSub_, levelUpSub_;
+};
+
+// The bar of the stage's points against its target; grows 0.01 a frame, drops at once.
+class StageProgressUI : public Engine::Component {
+public:
+    Engine::UI::Image* progressImage = nullptr;  // scene data
+    TimeRushManager* timeRushManager = nullptr;  // scene data
+    float targetFillAmount = 0;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    void ResetFill();
+    Engine::Subscription scoreSub_, gameStartSub_, levelUpSub_;
+};
+
+// The banner of a stage advance: "STAGE n", each letter in its own colour, for a moment.
+class TimeRushMissionUI : public Engine::Component {
+public:
+    float stageShowTimeMax = 2;
+    Engine::UI::Text* stageText = nullptr;
+    std::vector<Engine::Color> randomColorArray;
+
+    std::string SetLevelText(int level);
+    static std::vector<Engine::Color> ShuffleArray(const std::vector<Engine::Color>& array);
+    Engine::RoutineHandle StartShowStageText(int level);
+    void SetActivate() { gameObject()->SetActive(true); }
+    void SetInactivate() { gameObject()->SetActive(false); }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine ShowStageText(int level);
+    Engine::Subscription levelUpSub_;
+};
+
+}  // namespace Corvane

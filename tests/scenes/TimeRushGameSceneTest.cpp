@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classic/AIEventManager.h"
+#include "platform/Audio.h"
+#include "platform/Renderer.h"
+#include "platform/SpriteRenderer.h"
+#include "scenes/Scenes.h"
+#include "services/Analytic.h"
+#include "shell/PauseDialogUI.h"
+#include "support/FakeAnalyticsSdk.h"
+#include "support/PresentationFixture.h"
+#include "timerush/FrozenMask.h"
+#include "timerush/GrowupAI.h"
+#include "timerush/LineVisual.h"
+#include "timerush/TimeRushActionAI.h"
+#include "timerush/TimeRushGridVisual.h"
+#include "timerush/TimeRushManager.h"
+#include "timerush/TimeRushMission.h"
+#include "visual/GemGridVisual.h"
+#include "visual/GlimmerVisual.h"
+
+namespace {
+
+using Corvane::AIEventManager;
+using Corvane::TimeRushActionAI;
+using Engine::GameObject;
+
+// The real time-rush scene, headless.
+class TimeRushGameSceneTest : public Testing::PresentationFixture {
+protected:
+    void SetUp() override {
+        PresentationFixture::SetUp();
+        Engine::Audio::Set(std::make_unique<Engine::RecordingAudio>());
+        Corvane::Analytic::ResetForTests();
+        sdk = Engine::AnalyticsSdk::Install<Testing::FakeAnalyticsSdk>();
+        Corvane::Analytic::analyticsEnabled = true;
+        Corvane::RegisterAllScenes();
+        world().LoadSceneImmediate("TimeRushGameScene");
+        ai = world().FindObjectOfType<TimeRushActionAI>();
+        manager = world().FindObjectOfType<Corvane::TimeRushManager>();
+        growup = world().FindObjectOfType<Corvane::GrowupAI>();
+        Step();
+    }
+    void TearDown() override {
+        PresentationFixture::TearDown();
+        Engine::Audio::ResetForTests();
+        Corvane::Analytic::ResetForTests();
+        Engine::AnalyticsSdk::SetCurrent(nullptr);
+    }
+    bool Shown(const char* name) {
+        GameObject* o = world().Find(name);
+        return o && o->activeInHierarchy();
+    }
+    // Runs until the growth row has been pushed `pushes` times more.
+    void RunPushes(int pushes) {
+        int seen = 0;
+        auto sub = ai->GetLevelGrid()->OnMoveGridUpComplete.Subscribe([&](const auto&) { ++seen; });
+        for (int i = 0; i < 60 * 60 && seen < pushes; ++i) Step();
+        ASSERT_EQ(seen, pushes);
+    }
+    size_t GrowthSprites() { return world().FindObjectsOfType<Corvane::GrowupGemGridVisual>().size(); }
+
+    Testing::FakeAnalyticsSdk* sdk = nullptr;
+    TimeRushActionAI* ai = nullptr;
+    Corvane::TimeRushManager* manager = nullptr;
+    Corvane::GrowupAI* growup = nullptr;
+};
+
+TEST_F(TimeRushGameSceneTest, StartsStageOneOnTheEightByTenBoardWithTheHud) {
+    ASSERT_NE(ai, nullptr);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(ai->state, TimeRushActionAI::State::WaitingForUser);
+    EXPECT_EQ(ai->GetLevelGrid()->gridWidth, 8);
+    EXPECT_EQ(ai->GetLevelGrid()->gridHeight, 10);
+    EXPECT_EQ(manager->level, 1);
+    EXPECT_FLOAT_EQ(growup->addGemGridTimeMax, 0.5f);
+    EXPECT_TRUE(growup->isActive);
+    EXPECT_EQ(world().Find("StageLabel")->GetComponent<Engine::UI::Text>()->text, "STAGE 1");
+    EXPECT_EQ(world().Find("BestLabel")->GetComponent<Engine::UI::Text>()->text, "BEST 0");
+    EXPECT_FALSE(Shown("StageBanner"));
+    EXPECT_FALSE(Shown("PauseDialog"));
+    EXPECT_FALSE(Shown("GameOverDialog"));
+}
+
+TEST_F(TimeRushGameSceneTest, GrowthSpritesSitOnTheGrowthRowAndThePushHandsThemOver) {
+    StepSeconds(1.6f);
+    ASSERT_EQ(GrowthSprites(), 3u);
+    auto* grid = ai->GetLevelGrid();
+    for (auto* sprite : world().FindObjectsOfType<Corvane::GrowupGemGridVisual>()) {
+        EXPECT_NEAR(sprite->transform().position().y, grid->growupGrid->GetOrigin().y, 1e-4f);
+        EXPECT_TRUE(sprite->spriteRenderer->sprite) << "shows its kind";
+    }
+    RunPushes(1);
+    EXPECT_EQ(GrowthSprites(), 0u);
+}
+
+TEST_F(TimeRushGameSceneTest, PauseStopsGrowthAndResumeRestartsIt) {
+    ClickObject("PauseButton");
+    EXPECT_TRUE(Shown("PauseDialog"));
+    EXPECT_FALSE(growup->isActive);
+    ClickObject("PauseResumeButton");
+    EXPECT_FALSE(Shown("PauseDialog"));
+    EXPECT_TRUE(growup->isActive);
+}
+
+TEST_F(TimeRushGameSceneTest, GameOverGreysTheScreenThenRetryLeavesNothingOfTheOldGame) {
+    auto* grid = ai->GetLevelGrid();
+    // Fill the board so that pushes overflow at once.
+    for (int x = 0; x < grid->gridWidth; ++x)
+        for (int y = 0; y < grid->gridHeight; ++y)
+            if (grid->IsEmpty(x, y)) {
+                auto gem = std::make_shared<Corvane::GemGrid>(*grid->grid, manager->mission->GetGemList()[static_cast<size_t>((x + y) % 3)], x, y);
+                grid->GetGemGridPosition(x, y)->SetGemGrid(gem);
+                grid->glimmerVisual->InsertGemGrid(gem, {});
+            }
+    RunPushes(9);
+    EXPECT_EQ(ai->overflowCount, 9);
+    EXPECT_TRUE(Shown("OverflowLineSprite"));
+    RunPushes(1);
+    EXPECT_EQ(ai->state, TimeRushActionAI::State::GameOver);
+    Step(15);
+    auto* fx = world().FindObjectOfType<Engine::ColorAdjustments>();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_LT(fx->saturation, -30);
+    StepSeconds(1);
+    EXPECT_TRUE(Shown("GameOverDialog"));
+    EXPECT_EQ(world().FindObjectOfType<Engine::ColorAdjustments>(), nullptr) << "the grey is gone under the dialog";
+    AIEventManager::Instance->TriggerFrozenTime(5);
+    StepSeconds(0.5f);
+    ClickObject("GameOverRestartButton");
+    Step(2);
+    EXPECT_FALSE(Shown("GameOverDialog"));
+    EXPECT_EQ(ai->state, TimeRushActionAI::State::WaitingForUser);
+    EXPECT_EQ(ai->overflowCount, 0);
+    EXPECT_EQ(GrowthSprites(), 0u);
+    EXPECT_FALSE(Shown("OverflowLineSprite"));
+    EXPECT_FALSE(Shown("FrozenMaskSprite"));
+    EXPECT_EQ(world().FindObjectOfType<Engine::ColorAdjustments>(), nullptr);
+    for (auto* visual : world().FindObjectsOfType<Corvane::GemGridVisual>())
+        EXPECT_FALSE(visual->gemGrid->IsOverflow()) << "no pulsing mark survives";
+    EXPECT_EQ(manager->level, 1);
+    EXPECT_EQ(manager->GetTotalScore(), 0);
+}
+
+}  // namespace
