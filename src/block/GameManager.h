@@ -130,6 +130,7 @@ public:
 
 private:
     int score = 0;
+    bool isStarted = false;  // set once the start, with its restore, has run
 };
 
 }  // namespace Corvane

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ class BackgroundManager;
 struct DataTable {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;
+    std::vector<size_t> lines;  // the file line of each record, for error messages
     // Index of a column, or -1.
     int ColumnIndex(const std::string& name) const;
 };
@@ -21,6 +23,8 @@ class SceneUtil {
 public:
     static constexpr const char* KEY_PAUSE_SCORE = "pauseScore";
     static constexpr const char* KEY_PAUSE_STEP = "pauseStep";
+    // A save file is a few kilobytes; a larger one is refused as damaged.
+    static constexpr size_t kMaxCSVBytes = 1024 * 1024;
 
     static std::string DragBlockSavePath();
     static std::string BackgroundBloksSavePath();
@@ -33,10 +37,15 @@ public:
     static void SaveBackGroundBlocks(BackgroundManager& board, const std::string& path);
     static DataTable toDataTable(const GameManager& manager);
     static DataTable toDataTable(const BackgroundManager& board);
-    // Throws std::runtime_error naming the file when it cannot be written.
+    // Replaces the file atomically (temporary file, flush, rename); throws std::runtime_error
+    // naming the file when it cannot be written.
     static void SaveCSV(const std::string& filePath, const DataTable& table);
-    // None when the file does not exist; throws std::runtime_error (file and line) on a short line.
+    // The file's bytes for `table`: byte-order mark, header, one line per record.
+    static std::string ToCSV(const DataTable& table);
+    // None when the file does not exist; throws std::runtime_error (file and line) on a short
+    // line. Blank lines hold no record and are skipped.
     static std::optional<DataTable> ReadCSV(const std::string& filepath);
+    static DataTable ParseCSV(const std::string& text, const std::string& filepath);
 
     static void RestoreBlocks(GameManager& manager);
     static void RestoreGameInfo(GameManager& manager);
