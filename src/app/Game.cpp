@@ -36,6 +36,7 @@ bool WriteState(const std::string& path) {
 
 int RunGame(const AppOptions& options, const std::string& executablePath) {
     using namespace Engine;
+    Application::InstallInterruptHandlers();
     // Bad content stops the program with its one-line message before anything runs.
     if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
         std::cerr << *error << '\n';
@@ -96,6 +97,11 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         if (options.frames && frame >= *options.frames) break;
         world.Step(kFixedStep);
         if (options.headless && frame == 0) SettleServices();
+        if (Application::InterruptSignal()) {
+            // Stopped from outside: save as a window close does, then finish the run normally.
+            world.SendApplicationPause(true);
+            break;
+        }
         if (!options.headless) {
             frameStart += std::chrono::microseconds(16667);
             auto now = std::chrono::steady_clock::now();
@@ -118,6 +124,8 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
     }
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
+    // An interrupted run says so, as shells do (130 for SIGINT, 143 for SIGTERM).
+    if (int signal = Application::InterruptSignal()) code = 128 + signal;
     World::Reset();
     RemoveServices();
     StopAudio();

@@ -10,6 +10,7 @@ namespace Engine {
 // PollEvents feeds Input (mouse, touch, keys) and handles the application's own events:
 // closing sends OnApplicationPause(true) to every component and requests quit; losing focus or
 // minimising sends OnApplicationPause(true), coming back false; F11 toggles fullscreen.
+// SIGINT and SIGTERM are not window events: the frame loop handles them (Application::InterruptSignal).
 //
 // Usage:  auto win = Window::Open(375, 812, error);
 //         hooks.pollInput = [&] { Input::BeginFrame(); win->PollEvents(); EventSystem::Process(); };
