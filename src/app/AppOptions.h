@@ -22,6 +22,7 @@ struct AppOptions {
     bool offline = false;
     std::string analytics = "on";  // on | off
     bool mute = false;
+    bool autoplay = false;      // the built-in player of each mode plays
 };
 
 // Parses argv. Returns an exit code to stop with (0 for --help/--version, 2 for bad input), or nullopt to run.

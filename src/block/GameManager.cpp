@@ -57,6 +57,7 @@ void GameManager::OnApplicationPause(bool paused) {
 void GameManager::SaveData() { SceneUtil::SaveBlocks(*this); }
 
 void GameManager::TryRestorePauseData() {
+    SceneUtil::RecoverInterruptedSave();
     if (!SceneUtil::isPauseDataExist()) return;
     SceneUtil::RestoreBlocks(*this);
     // A save taken during the clear of a game's last placement, or an edited one, can hold a

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "block/GameManager.h"
+#include "block/SaveManifest.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
@@ -93,22 +94,42 @@ std::string SceneUtil::BackgroundBloksSavePath() {
     return (fs::path(Engine::Application::persistentDataPath()) / "normal" / "blocks.csv").string();
 }
 
+std::string SceneUtil::ManifestSavePath() {
+    return (fs::path(Engine::Application::persistentDataPath()) / "normal" / SaveManifest::kFileName).string();
+}
+
 bool SceneUtil::isPauseDataExist() {
     std::error_code ec;
     return fs::exists(BackgroundBloksSavePath(), ec);
 }
 
 void SceneUtil::SaveBlocks(GameManager& manager) {
+    std::vector<std::string> temporaries;
     try {
         SaveGameInfo(manager);
-        SaveDragBlocks(manager, DragBlockSavePath());
         if (!manager.backgroundManager) throw std::runtime_error("BackgroundManager reference is missing!");
-        SaveBackGroundBlocks(*manager.backgroundManager, BackgroundBloksSavePath());
+        const std::string tray = ToCSV(toDataTable(manager)), cells = ToCSV(toDataTable(*manager.backgroundManager));
+        std::string error;
+        for (const auto* bytes : {&tray, &cells}) {
+            auto temporary = Engine::SafeFile::WriteTemporary(bytes == &tray ? DragBlockSavePath() : BackgroundBloksSavePath(),
+                                                              *bytes, error);
+            if (!temporary) throw std::runtime_error(error);
+            temporaries.push_back(*temporary);
+        }
+        // The manifest is the commit: once it is in place, the new save is whole even if a kill
+        // stops the two renames below (the next start finishes them).
+        SaveManifest manifest{manager.Score(), manager.Step, FileSeal::Of(tray), FileSeal::Of(cells)};
+        if (!Engine::SafeFile::Write(ManifestSavePath(), manifest.ToJSON(), error)) throw std::runtime_error(error);
+        if (!Engine::SafeFile::Commit(temporaries[0], DragBlockSavePath(), error) ||
+            !Engine::SafeFile::Commit(temporaries[1], BackgroundBloksSavePath(), error))
+            throw std::runtime_error(error);
     } catch (const std::exception& e) {
         ReportSaveFailure(std::string("Saving the block game failed: ") + e.what() + " (said once)");
+        for (const auto& t : temporaries) DeleteFile(t);
         Engine::PreferenceStore::DeleteKey(KEY_PAUSE_SCORE);
         Engine::PreferenceStore::Save();
         DeleteFile(BackgroundBloksSavePath());
+        DeleteFile(ManifestSavePath());
     }
 }
 
@@ -194,18 +215,85 @@ DataTable SceneUtil::ParseCSV(const std::string& text, const std::string& filepa
     return table;
 }
 
-void SceneUtil::RestoreBlocks(GameManager& manager) {
-    try {
-        RestoreGameInfo(manager);
-        RestoreDragBlocks(manager, DragBlockSavePath());
-        if (!manager.backgroundManager) throw std::runtime_error("BackgroundManager reference is missing!");
-        RestoreBackgroundBlocks(*manager.backgroundManager, BackgroundBloksSavePath());
-    } catch (const std::exception& e) {
-        Engine::Log::Error(std::string("Restoring the block game failed: ") + e.what());
+void SceneUtil::RecoverInterruptedSave() {
+    std::string normal = fs::path(ManifestSavePath()).parent_path().string();
+    std::optional<std::string> text;
+    std::string error;
+    std::optional<SaveManifest> manifest;
+    if (Engine::SafeFile::ReadAll(ManifestSavePath(), kMaxCSVBytes, text, error) && text)
+        manifest = SaveManifest::Parse(*text, error);
+    if (manifest) {
+        // A kill between the manifest and the renames leaves a sealed temporary: finish its rename.
+        std::error_code ec;
+        for (auto [name, seal] : {std::pair{"dragblocks.csv", manifest->tray}, std::pair{"blocks.csv", manifest->board}}) {
+            std::string path = (fs::path(normal) / name).string();
+            std::optional<std::string> bytes;
+            if (Engine::SafeFile::ReadAll(path, kMaxCSVBytes, bytes, error) && bytes && FileSeal::Of(*bytes) == seal)
+                continue;
+            for (fs::directory_iterator it(normal, ec), end; !ec && it != end; it.increment(ec)) {
+                if (!Engine::SafeFile::IsTemporaryOf(it->path().filename().string(), name)) continue;
+                if (Engine::SafeFile::ReadAll(it->path().string(), kMaxCSVBytes, bytes, error) && bytes &&
+                    FileSeal::Of(*bytes) == seal) {
+                    Engine::SafeFile::Commit(it->path().string(), path, error);
+                    break;
+                }
+            }
+        }
+        // A manifest without its board file is what a kill during a restore's clean-up leaves.
+        if (!isPauseDataExist()) DeleteFile(ManifestSavePath());
     }
+    Engine::SafeFile::RemoveTemporaries(normal);
+}
+
+namespace {
+
+// Why the save on disk cannot be used as a whole, or empty when it can. With a manifest, both
+// files and the pause keys must be the ones it sealed (the keys are then taken from it); a save
+// from before manifests is used when its board file holds a board.
+std::string CheckSave() {
+    std::string error;
+    std::optional<std::string> text, tray, cells;
+    if (!Engine::SafeFile::ReadAll(SceneUtil::ManifestSavePath(), SceneUtil::kMaxCSVBytes, text, error))
+        return SaveManifest::kFileName + std::string(": ") + error;
+    if (!Engine::SafeFile::ReadAll(SceneUtil::BackgroundBloksSavePath(), SceneUtil::kMaxCSVBytes, cells, error))
+        return "blocks.csv: " + error;
+    if (!text) {
+        if (!cells || cells->find('\n') == std::string::npos) return "blocks.csv is empty";
+        return "";
+    }
+    auto manifest = SaveManifest::Parse(*text, error);
+    if (!manifest) return SaveManifest::kFileName + std::string(": ") + error;
+    if (!Engine::SafeFile::ReadAll(SceneUtil::DragBlockSavePath(), SceneUtil::kMaxCSVBytes, tray, error))
+        return "dragblocks.csv: " + error;
+    if (!tray || FileSeal::Of(*tray) != manifest->tray) return "dragblocks.csv does not belong to this save";
+    if (!cells || FileSeal::Of(*cells) != manifest->board) return "blocks.csv does not belong to this save";
+    // The keys are written first, so after a kill they may be a newer save's: the sealed ones count.
+    Engine::PreferenceStore::SetInt(SceneUtil::KEY_PAUSE_SCORE, manifest->pauseScore);
+    Engine::PreferenceStore::SetInt(SceneUtil::KEY_PAUSE_STEP, manifest->pauseStep);
+    return "";
+}
+
+}  // namespace
+
+void SceneUtil::RestoreBlocks(GameManager& manager) {
+    if (std::string damage = CheckSave(); !damage.empty()) {
+        Engine::Log::Error("The saved block game in " + fs::path(ManifestSavePath()).parent_path().string() +
+                           " is damaged (" + damage + "); a new game starts, the best score is kept");
+    } else {
+        try {
+            RestoreGameInfo(manager);
+            RestoreDragBlocks(manager, DragBlockSavePath());
+            if (!manager.backgroundManager) throw std::runtime_error("BackgroundManager reference is missing!");
+            RestoreBackgroundBlocks(*manager.backgroundManager, BackgroundBloksSavePath());
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("Restoring the block game failed: ") + e.what());
+        }
+    }
+    // The board file first: without it no later start restores this save again.
+    DeleteFile(BackgroundBloksSavePath());
     Engine::PreferenceStore::DeleteKey(KEY_PAUSE_SCORE);
     Engine::PreferenceStore::Save();
-    DeleteFile(BackgroundBloksSavePath());
+    DeleteFile(ManifestSavePath());
 }
 
 void SceneUtil::RestoreGameInfo(GameManager& manager) {
@@ -273,6 +361,7 @@ void SceneUtil::ClearPauseData() {
     Engine::PreferenceStore::DeleteKey(KEY_PAUSE_SCORE);
     Engine::PreferenceStore::Save();
     DeleteFile(BackgroundBloksSavePath());
+    DeleteFile(ManifestSavePath());
 }
 
 void SceneUtil::DeleteFile(const std::string& filePath) {

@@ -28,9 +28,16 @@ public:
 
     static std::string DragBlockSavePath();
     static std::string BackgroundBloksSavePath();
+    // "manifest.json" beside the two CSVs: what ties one save together (block/SaveManifest.h).
+    static std::string ManifestSavePath();
     // A saved game exists exactly when the board file does.
     static bool isPauseDataExist();
+    // Finishes a save that a kill stopped after its manifest, drops a manifest left without its
+    // board file, and removes temporary files left by killed saves. Run before the restore.
+    static void RecoverInterruptedSave();
 
+    // The two CSVs and the manifest, each through a temporary file: a kill at any moment leaves
+    // the previous save or this one.
     static void SaveBlocks(GameManager& manager);
     static void SaveGameInfo(GameManager& manager);
     static void SaveDragBlocks(GameManager& manager, const std::string& path);
@@ -47,6 +54,8 @@ public:
     static std::optional<DataTable> ReadCSV(const std::string& filepath);
     static DataTable ParseCSV(const std::string& text, const std::string& filepath);
 
+    // Restores the save when its parts belong together; otherwise reports the damage and leaves
+    // the fresh game. Either way the save is then removed.
     static void RestoreBlocks(GameManager& manager);
     static void RestoreGameInfo(GameManager& manager);
     static void RestoreDragBlocks(GameManager& manager, const std::string& path);

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "BlockGameFixture.h"
+#include "block/SaveManifest.h"
 #include "block/SceneUtil.h"
 #include "platform/PreferenceStore.h"
 
@@ -360,6 +362,124 @@ TEST_F(SaveEdgeTest, SavesReplaceALinkInTheDataFolderInsteadOfWritingThroughIt) 
     EXPECT_FALSE(fs::is_symlink(SceneUtil::DragBlockSavePath()));
     EXPECT_FALSE(fs::is_symlink(SceneUtil::BackgroundBloksSavePath()));
     EXPECT_EQ(Lines(ReadAll(SceneUtil::BackgroundBloksSavePath())).size(), 65u);
+}
+
+}  // namespace
+
+namespace {
+
+using Corvane::SceneUtil;
+namespace fs = std::filesystem;
+
+// What a kill leaves at each moment of a save, and what the next start makes of it.
+class SaveAtomicityTest : public Testing::BlockGameFixture {
+protected:
+    void Relaunch() {
+        Engine::World::Reset();
+        Corvane::Repository::ResetInstance();
+        Start();
+    }
+    std::string Normal(const std::string& name) { return (dataDir / "normal" / name).string(); }
+    // Game A: score 40 and one filled cell, saved by a pause.
+    void SaveGameA() {
+        Start();
+        Fill(3, 3);
+        manager->SetScore(40);
+        manager->Step = 2;
+        world().SendApplicationPause(true);
+    }
+};
+
+TEST_F(SaveAtomicityTest, APauseSealsBothFilesAndTheKeysInAManifest) {
+    SaveGameA();
+    auto text = ReadAll(SceneUtil::ManifestSavePath());
+    std::string error;
+    auto manifest = Corvane::SaveManifest::Parse(text, error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_EQ(manifest->pauseScore, 40);
+    EXPECT_EQ(manifest->pauseStep, 2);
+    EXPECT_EQ(manifest->tray, Corvane::FileSeal::Of(ReadAll(SceneUtil::DragBlockSavePath())));
+    EXPECT_EQ(manifest->board, Corvane::FileSeal::Of(ReadAll(SceneUtil::BackgroundBloksSavePath())));
+    for (auto& entry : fs::directory_iterator(dataDir / "normal"))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    Relaunch();
+    EXPECT_EQ(manager->Score(), 40);
+    EXPECT_FALSE(fs::exists(SceneUtil::ManifestSavePath()));  // restored once, like the board file
+}
+
+TEST_F(SaveAtomicityTest, AKillAfterTheManifestIsFinishedByTheNextStart) {
+    SaveGameA();
+    // Game B is sealed, but the kill came before its two renames.
+    Fill(5, 5);
+    manager->SetScore(80);
+    manager->Step = 3;
+    std::string tray = SceneUtil::ToCSV(SceneUtil::toDataTable(*manager));
+    std::string cells = SceneUtil::ToCSV(SceneUtil::toDataTable(*board));
+    WriteAll(Normal("dragblocks.csv.tmp-AbC123"), tray);
+    WriteAll(Normal("blocks.csv.tmp-dEf456"), cells);
+    WriteAll(Normal("blocks.csv.tmp-zzzzzz"), "an older leftover");
+    WriteAll(SceneUtil::ManifestSavePath(),
+             Corvane::SaveManifest{80, 3, Corvane::FileSeal::Of(tray), Corvane::FileSeal::Of(cells)}.ToJSON());
+    Relaunch();
+    EXPECT_EQ(manager->Score(), 80);
+    EXPECT_EQ(manager->Step, 3);
+    EXPECT_EQ(board->GetGridValue(5, 5), 1);
+    EXPECT_EQ(board->GetGridValue(3, 3), 1);
+    for (auto& entry : fs::directory_iterator(dataDir / "normal"))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(SaveAtomicityTest, AKillBeforeTheManifestRestoresThePreviousSaveWhole) {
+    SaveGameA();
+    // The next save had written its keys and a temporary file when the kill came.
+    Engine::PreferenceStore::SetInt("pauseScore", 999);
+    Engine::PreferenceStore::SetInt("pauseStep", 9);
+    Engine::PreferenceStore::Save();
+    WriteAll(Normal("dragblocks.csv.tmp-AbC123"), "half a fi");
+    Relaunch();
+    EXPECT_EQ(manager->Score(), 40);
+    EXPECT_EQ(manager->Step, 2);
+    EXPECT_EQ(board->GetGridValue(3, 3), 1);
+    EXPECT_FALSE(fs::exists(Normal("dragblocks.csv.tmp-AbC123")));
+}
+
+TEST_F(SaveAtomicityTest, PartsThatDoNotBelongTogetherStartAFreshGameAndKeepTheBest) {
+    const std::vector<std::pair<const char*, std::function<void()>>> damages{
+        {"board from another save", [&] { WriteAll(SceneUtil::BackgroundBloksSavePath(), kBoardHeader + "block,0,0,1,E54E4EFF\n"); }},
+        {"empty tray file", [&] { WriteAll(SceneUtil::DragBlockSavePath(), ""); }},
+        {"missing tray file", [&] { fs::remove(SceneUtil::DragBlockSavePath()); }},
+        {"manifest cut short", [&] { WriteAll(SceneUtil::ManifestSavePath(), "{\"pauseScore\": 4"); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        Engine::World::Reset();
+        Corvane::Repository::ResetInstance();
+        Engine::PreferenceStore::SetInt("BestScore", 500);
+        SaveGameA();
+        damage();
+        Engine::Log::Capture log;
+        Relaunch();
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("damaged"), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(manager->Score(), 0);
+        EXPECT_EQ(manager->Step, 0);
+        EXPECT_EQ(board->FilledCount(), 0);
+        EXPECT_EQ(Corvane::Repository::Instance().BestScore(), 500);
+        EXPECT_FALSE(SceneUtil::isPauseDataExist());
+        EXPECT_FALSE(fs::exists(SceneUtil::ManifestSavePath()));
+    }
+}
+
+TEST_F(SaveAtomicityTest, AnEmptyBoardFileWithoutAManifestIsDamageNotAnEmptyGame) {
+    Engine::PreferenceStore::SetInt("pauseScore", 300);
+    WriteAll(SceneUtil::DragBlockSavePath(), kTrayHeader + "1,7,0,725BFFFF\n");
+    WriteAll(SceneUtil::BackgroundBloksSavePath(), "");
+    Engine::Log::Capture log;
+    Start();
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("blocks.csv is empty"), std::string::npos);
+    EXPECT_EQ(manager->Score(), 0);
+    EXPECT_EQ(manager->CurrentBlocks().size(), 3u);
 }
 
 }  // namespace
