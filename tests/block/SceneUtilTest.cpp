@@ -241,13 +241,8 @@ namespace fs = std::filesystem;
 const std::string kTrayHeader = "\xEF\xBB\xBFplaceIndex,type,rotation,color\n";
 const std::string kBoardHeader = "\xEF\xBB\xBFtype,row,column,value,color\n";
 
-class SaveEdgeTest : public Testing::BlockGameFixture {
+class SaveEdgeTest : public SceneUtilTest {
 protected:
-    void Relaunch() {
-        Engine::World::Reset();
-        Corvane::Repository::ResetInstance();
-        Start();
-    }
     // A board file with every cell empty except the listed records, in file order.
     static std::string Board(const std::vector<std::string>& extra = {}) {
         std::string text = kBoardHeader;
@@ -372,13 +367,8 @@ using Corvane::SceneUtil;
 namespace fs = std::filesystem;
 
 // What a kill leaves at each moment of a save, and what the next start makes of it.
-class SaveAtomicityTest : public Testing::BlockGameFixture {
+class SaveAtomicityTest : public SceneUtilTest {
 protected:
-    void Relaunch() {
-        Engine::World::Reset();
-        Corvane::Repository::ResetInstance();
-        Start();
-    }
     std::string Normal(const std::string& name) { return (dataDir / "normal" / name).string(); }
     // Game A: score 40 and one filled cell, saved by a pause.
     void SaveGameA() {
