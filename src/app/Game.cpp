@@ -114,14 +114,21 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         if (options.autoplay) AutoPlayer::Drive();
         EventSystem::Process();
     };
-    world.hooks.render = [&] { renderer->Render(); };
+    // A headless run draws only the frame its screenshot keeps: drawing changes no game state.
+    int64_t frame = 0;
+    bool drewLastFrame = false;
+    world.hooks.render = [&] {
+        bool last = (options.frames && frame + 1 >= *options.frames) || Application::IsQuitRequested();
+        drewLastFrame = !options.headless || (!options.screenshot.empty() && last);
+        if (drewLastFrame) renderer->Render();
+    };
     if (options.autoplay) RegisterAutoPlayers();
     StartAudioAndArt(options);
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
 
     auto frameStart = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; !Application::IsQuitRequested(); ++frame) {
+    for (; !Application::IsQuitRequested(); ++frame) {
         if (options.frames && frame >= *options.frames) break;
         world.Step(kFixedStep);
         if (options.headless && frame == 0) SettleServices();
@@ -140,10 +147,11 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         }
     }
 
-    if (options.autoplay && options.frames) ReportMemory(Time::frameCount, 100);
+    if (options.autoplay && options.frames) ReportMemory(frame, 100);
     int code = 0;
     if (!options.screenshot.empty()) {
-        if (window) renderer->Render(false);  // the shown frame's buffer is gone after presenting
+        // The shown frame's buffer is gone after presenting; a quit after the drawing skipped it.
+        if (window || !drewLastFrame) renderer->Render(false);
         if (!renderer->SavePNG(options.screenshot, error)) {
             std::cerr << error << '\n';
             code = 1;

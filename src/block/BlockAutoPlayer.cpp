@@ -23,6 +23,18 @@ void BlockAutoPlayer::Plan() {
         return;
     }
     Block* held = manager->inputController->DraggingBlock;
+    // The pause dialog: resume it (or restart now and then); open it once in a while.
+    if (!held && !pressing_) {
+        bool dialog = false;
+        for (auto& b : Buttons()) dialog = dialog || b.name.find("Resume") != std::string::npos;
+        if (dialog) {
+            Wait(20);
+            if (Engine::Random::Range(0, 6) == 0 && PressButtonContaining("Restart")) return;
+            PressButtonContaining("Resume");
+            return;
+        }
+        if (Engine::Random::Range(0, 150) == 0 && PressButtonContaining("Pause")) return;
+    }
     if (held && held->CurrentState != Block::BlockState::Dragging) return Wait(5);  // a clear is playing
     if (!held && pressing_) {
         // The press caught no piece: let go before trying again.

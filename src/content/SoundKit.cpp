@@ -94,6 +94,15 @@ Engine::AudioClip UiClick() {
     return Finish("ui_click", b);
 }
 
+// A soft "uh-uh": two low muffled notes, the second lower, for a tap that does nothing.
+Engine::AudioClip Refuse() {
+    Buffer b(0.24f);
+    AddNote(b, {0, 0.05f, 311, 277, 0.6f, Wave::Triangle, {0.004f, 0.05f, 0, 0.03f}});
+    AddNote(b, {0.1f, 0.06f, 262, 233, 0.55f, Wave::Triangle, {0.004f, 0.06f, 0, 0.04f}});
+    LowPass(b, 1800);
+    return Finish("refuse", b);
+}
+
 Engine::AudioClip Reward() {
     Buffer b(0.8f);
     AddNote(b, {0, 0.08f, MidiHz(83), 0, 0.45f, Wave::Bell, {0.002f, 0.3f, 0, 0.1f}});
@@ -127,13 +136,13 @@ Engine::AudioClip Praise() {
     return Finish("praise", b);
 }
 
-// The hammer: a short whoosh of the swing, then a woody knock with a metallic ring.
+// The hammer's strike: a woody knock with a metallic ring, loud from its first sample because it
+// plays the moment the head lands.
 Engine::AudioClip Hammer() {
-    Buffer b(0.5f);
-    AddNoise(b, 0, 0.12f, 0.22f, {0.06f, 0.06f, 0, 0.02f}, 600, 3500, 17);
-    AddNote(b, {0.13f, 0.05f, 190, 80, 0.9f, Wave::Sine, {0.001f, 0.12f, 0, 0.06f}});
-    AddNoise(b, 0.13f, 0.03f, 0.5f, {0.0005f, 0.03f, 0, 0.02f}, 2500, 700, 19);
-    AddNote(b, {0.13f, 0.06f, 1450, 0, 0.16f, Wave::Bell, {0.001f, 0.25f, 0, 0.1f}});
+    Buffer b(0.4f);
+    AddNote(b, {0, 0.05f, 190, 80, 0.9f, Wave::Sine, {0.001f, 0.12f, 0, 0.06f}});
+    AddNoise(b, 0, 0.03f, 0.5f, {0.0005f, 0.03f, 0, 0.02f}, 2500, 700, 19);
+    AddNote(b, {0, 0.06f, 1450, 0, 0.16f, Wave::Bell, {0.001f, 0.25f, 0, 0.1f}});
     return Finish("hammer", b);
 }
 
@@ -243,6 +252,7 @@ Store& TheStore() {
         add("game_over", GameOver);
         add("score_beep", ScoreBeep);
         add("ui_click", UiClick);
+        add("refuse", Refuse);
         add("reward", Reward);
         add("block_place", BlockPlace);
         add("line_clear", LineClear);

@@ -119,6 +119,15 @@ bool AutoPlayer::PressButton(const std::string& name) {
     return true;
 }
 
+bool AutoPlayer::PressButtonContaining(const std::string& part) {
+    for (auto& b : Buttons())
+        if (b.name.find(part) != std::string::npos) {
+            Tap(b.center);
+            return true;
+        }
+    return false;
+}
+
 Vector2 AutoPlayer::WorldToWindow(Vector3 world) {
     Camera* camera = Camera::main();
     if (!camera) return {};

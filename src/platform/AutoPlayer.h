@@ -59,6 +59,8 @@ protected:
     static bool FindButton(const std::string& name, ButtonSpot& spot);
     // Taps the named button when it is there; true if it was.
     bool PressButton(const std::string& name);
+    // Taps the first button whose name contains `part` ("Resume"), for dialogs named by their mode.
+    bool PressButtonContaining(const std::string& part);
     // A world point in window pixels, through the main camera.
     static Vector2 WorldToWindow(Vector3 world);
 
