@@ -19,26 +19,27 @@
 
 namespace {
 
+// A template of a bare object with a sprite, for the board's cells and the pieces' squares.
+Engine::Prefab Plain(const char* name) {
+    return Engine::Prefab{[name] {
+        auto* object = Engine::GameObject::Create(name);
+        object->AddComponent<Engine::SpriteRenderer>();
+        return object;
+    }};
+}
+
+// The block game as the scene holds it, without pictures: board, manager with its helpers, tray.
 Corvane::GameManager* BuildGame() {
     Engine::World::Reset();
-    auto* board = Engine::GameObject::Create("Board")->AddComponent<Corvane::BackgroundManager>();
-    board->gridBlockTemplate = Engine::Prefab{[] {
-        auto* o = Engine::GameObject::Create("cell");
-        o->AddComponent<Engine::SpriteRenderer>();
-        return o;
-    }};
     auto* object = Engine::GameObject::Create("GameManager");
     object->AddComponent<Corvane::InputController>();
     object->AddComponent<Corvane::ObjectPoolUtils>();
     object->AddComponent<Corvane::DiffcultyController>();
     auto* manager = object->AddComponent<Corvane::GameManager>();
-    manager->backgroundManager = board;
+    manager->backgroundManager = Engine::GameObject::Create("Board")->AddComponent<Corvane::BackgroundManager>();
+    manager->backgroundManager->gridBlockTemplate = Plain("cell");
+    manager->subBlockTemplate = Plain("sub");
     manager->bottomArea = Engine::GameObject::Create("Tray");
-    manager->subBlockTemplate = Engine::Prefab{[] {
-        auto* o = Engine::GameObject::Create("sub");
-        o->AddComponent<Engine::SpriteRenderer>();
-        return o;
-    }};
     manager->InitializeGameManager();
     return manager;
 }
