@@ -124,7 +124,7 @@ void SceneUtil::SaveBlocks(GameManager& manager) {
             !Engine::SafeFile::Commit(temporaries[1], BackgroundBloksSavePath(), error))
             throw std::runtime_error(error);
     } catch (const std::exception& e) {
-        ReportSaveFailure(std::string("Saving the block game failed: ") + e.what() + " (said once)");
+        ReportSaveFailure(std::string("Saving the block game failed: ") + e.what());
         for (const auto& t : temporaries) DeleteFile(t);
         Engine::PreferenceStore::DeleteKey(KEY_PAUSE_SCORE);
         Engine::PreferenceStore::Save();
