@@ -5,6 +5,7 @@
 #include "board/GlimmerLevelGrid.h"
 #include "classic/GlimmerActionAI.h"
 #include "platform/Random.h"
+#include "platform/SampleAdOverlay.h"
 #include "platform/World.h"
 
 namespace Corvane {
@@ -14,8 +15,11 @@ bool Chance(int oneIn) { return Engine::Random::Range(0, oneIn) == 0; }
 }  // namespace
 
 bool ClassicAutoPlayer::PressDialogs() {
-    if (PressButton("CloseButton")) return true;  // the sample ad, after its countdown
-    if (Chance(3) && PressButton("SkipButton")) return true;
+    if (Engine::SampleAdOverlay::Current()) {
+        // An ad is up: mostly watched to its close button, now and then skipped.
+        if (!PressButton("CloseButton") && !(Chance(100) && PressButton("SkipButton"))) Wait(10);
+        return true;
+    }
     ButtonSpot spot;
     if (FindButton("GameOverRestartButton", spot)) {
         Wait(60);
@@ -27,7 +31,17 @@ bool ClassicAutoPlayer::PressDialogs() {
         return PressButton(Chance(8) ? "PauseNewGameButton" : "PauseResumeButton");
     }
     if (Chance(200) && PressButton("PauseButton")) return true;
-    // Props: when the prop buttons land, a use now and then is queued here.
+    if (Chance(25)) {
+        // A prop now and then: selected when in stock (the next tap applies it), else a rewarded ad.
+        std::vector<ButtonSpot> props;
+        for (auto& b : Buttons())
+            if (b.name.rfind("PropsButton_", 0) == 0) props.push_back(b);
+        if (!props.empty()) {
+            Tap(props[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(props.size())))].center);
+            Wait(10);
+            return true;
+        }
+    }
     return false;
 }
 

@@ -4,8 +4,8 @@
 namespace Corvane {
 
 // The classic mode's --autoplay player: taps a random group of two or more when the turn cycle
-// waits, presses the game-over dialog's buttons, opens and resumes the pause dialog now and then,
-// and closes (or skips) ads. A gem mode without its own player can use it as it stands.
+// waits, uses a prop now and then, presses the game-over dialog's buttons, opens and resumes the
+// pause dialog now and then, and closes (or skips) ads. A gem mode without its own player can use it as it stands.
 class ClassicAutoPlayer : public Engine::AutoPlayer {
 protected:
     void Plan() override;
