@@ -46,6 +46,25 @@ void ReportMemory(int64_t frame, int percent) {
     Engine::Log::Info(line);
 }
 
+// The window opens where the player left it, unless the command line names a size.
+constexpr const char* kWindowWidthKey = "window_width";
+constexpr const char* kWindowHeightKey = "window_height";
+constexpr const char* kWindowFullscreenKey = "window_fullscreen";
+
+Engine::Window::Placement RememberedPlacement() {
+    using Engine::PreferenceStore;
+    return {PreferenceStore::GetInt(kWindowWidthKey, 0), PreferenceStore::GetInt(kWindowHeightKey, 0),
+            PreferenceStore::GetInt(kWindowFullscreenKey, 0) == 1};
+}
+
+void RememberPlacement(const Engine::Window& window) {
+    using Engine::PreferenceStore;
+    auto placement = window.placement();
+    PreferenceStore::SetInt(kWindowWidthKey, placement.width);
+    PreferenceStore::SetInt(kWindowHeightKey, placement.height);
+    PreferenceStore::SetInt(kWindowFullscreenKey, placement.fullscreen ? 1 : 0);
+}
+
 bool WriteState(const std::string& path) {
     std::ofstream out(path);
     if (!out) return false;
@@ -57,6 +76,7 @@ bool WriteState(const std::string& path) {
 int RunGame(const AppOptions& options, const std::string& executablePath) {
     using namespace Engine;
     Application::InstallInterruptHandlers();
+    PrepareSounds(options);
     // Bad content stops the program with its one-line message before anything runs.
     if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
         std::cerr << *error << '\n';
@@ -99,7 +119,8 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
     if (options.headless) {
         offscreen = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
     } else {
-        window = Window::Open(options.windowWidth, options.windowHeight, error);
+        window = Window::Open(options.windowWidth, options.windowHeight, error,
+                              options.windowGiven ? Window::Placement{} : RememberedPlacement());
     }
     Renderer* renderer = window ? &window->renderer() : offscreen.get();
     if (!renderer) {
@@ -161,6 +182,7 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         std::cerr << "state dump '" << options.stateFile << "' could not be written\n";
         code = 1;
     }
+    if (window) RememberPlacement(*window);
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
     // An interrupted run says so, as shells do (130 for SIGINT, 143 for SIGTERM).
