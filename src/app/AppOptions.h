@@ -25,6 +25,7 @@ struct AppOptions {
     bool offline = false;
     std::string analytics = "on";  // on | off
     bool mute = false;
+    bool autoplay = false;      // the built-in player of each mode plays
     bool dev = false;           // developer aids on the gem boards, the menu's shortcut into Time Rush
 };
 

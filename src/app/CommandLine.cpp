@@ -26,6 +26,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--offline", o.offline, "Behave as if the network were unreachable");
     app.add_option("--analytics", o.analytics, "Local analytics sink")->check(CLI::IsMember({"on", "off"}))->capture_default_str();
     app.add_flag("--mute", o.mute, "Start with sound and music muted");
+    app.add_flag("--autoplay", o.autoplay, "A built-in player plays every scene (soak and kill tests)");
     app.add_flag("--dev", o.dev,
                  "Developer aids: F3 cell overlay, F4 picks a gem kind, G places it; a menu shortcut into Time Rush");
     try {

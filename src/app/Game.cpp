@@ -1,18 +1,24 @@
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <thread>
+#include <unistd.h>
 
 #include "app/AppOptions.h"
 #include "app/AudioSetup.h"
+#include "app/AutoPlayers.h"
 #include "app/Services.h"
 #include "content/AssetDatabase.h"
 #include "platform/Application.h"
+#include "platform/AutoPlayer.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "platform/SafeFile.h"
 #include "platform/Renderer.h"
 #include "platform/StateDump.h"
 #include "platform/Time.h"
@@ -25,6 +31,20 @@ namespace Corvane {
 
 namespace {
 constexpr float kFixedStep = 1.f / 60.f;
+
+// One line for scripts/soak: how much memory the run holds at a share of its frames.
+void ReportMemory(int64_t frame, int percent) {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    double megabytes = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    char line[128];
+    std::snprintf(line, sizeof line, "autoplay: %d %% (frame %lld), resident memory %.1f MB", percent,
+                  static_cast<long long>(frame), megabytes);
+    Engine::Log::Info(line);
+}
 
 // The window opens where the player left it, unless the command line names a size.
 constexpr const char* kWindowWidthKey = "window_width";
@@ -64,6 +84,12 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
     }
     Application::isHeadless = options.headless;
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
+    // One writer per data folder: a second program would tear the first one's saves.
+    if (std::string error; !Application::LockPersistentDataPath(error)) {
+        std::cerr << error << '\n';
+        return 3;
+    }
+    SafeFile::RemoveTemporaries(Application::persistentDataPath());  // left by a killed run
     PreferenceStore::Open(Application::persistentDataPath());
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(std::random_device{}()));
 
@@ -107,6 +133,7 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         Input::BeginFrame();
         if (window) window->PollEvents();
         if (script) script->Apply(Time::frameCount);
+        if (options.autoplay) AutoPlayer::Drive();
         EventSystem::Process();
     };
     // A headless run draws only the frame its screenshot keeps: drawing changes no game state.
@@ -117,6 +144,7 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         drewLastFrame = !options.headless || (!options.screenshot.empty() && last);
         if (drewLastFrame) renderer->Render();
     };
+    if (options.autoplay) RegisterAutoPlayers();
     StartAudioAndArt(options);
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
@@ -126,6 +154,8 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         if (options.frames && frame >= *options.frames) break;
         world.Step(kFixedStep);
         if (options.headless && frame == 0) SettleServices();
+        if (options.autoplay && options.frames && frame + 1 == std::max<int64_t>(1, *options.frames / 10))
+            ReportMemory(frame + 1, 10);
         if (Application::InterruptSignal()) {
             // Stopped from outside: save as a window close does, then finish the run normally.
             world.SendApplicationPause(true);
@@ -139,6 +169,7 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         }
     }
 
+    if (options.autoplay && options.frames) ReportMemory(frame, 100);
     int code = 0;
     if (!options.screenshot.empty()) {
         // The shown frame's buffer is gone after presenting; a quit after the drawing skipped it.

@@ -9,6 +9,7 @@
 #include "block/SceneUtil.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 
 namespace Corvane {
 
@@ -45,16 +46,23 @@ void GameManager::Start() {
     if (!diffcultyController) diffcultyController = GetComponent<DiffcultyController>();
     InitializeGameManager();
     TryRestorePauseData();
+    isStarted = true;
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    if (paused && !IsGameOver) SaveData();
+    // Before the restore has run, the game in memory is an empty one that must not replace the save.
+    if (paused && isStarted && !IsGameOver) SaveData();
 }
 
 void GameManager::SaveData() { SceneUtil::SaveBlocks(*this); }
 
 void GameManager::TryRestorePauseData() {
-    if (SceneUtil::isPauseDataExist()) SceneUtil::RestoreBlocks(*this);
+    SceneUtil::RecoverInterruptedSave();
+    if (!SceneUtil::isPauseDataExist()) return;
+    SceneUtil::RestoreBlocks(*this);
+    // A save taken during the clear of a game's last placement, or an edited one, can hold a
+    // finished game: it ends as it would after that placement.
+    if (!CanPlaceAnyBlockInUnfilledAreas()) OnGameOver();
 }
 
 void GameManager::InitializeGameManager() {
@@ -173,7 +181,7 @@ void GameManager::HandleReleaseBlock(Block* piece) {
     if (!piece) return;
     if (backgroundManager) backgroundManager->ClearSelectedGrids();
     if (backgroundManager && backgroundManager->CanPlaceBlock(*piece)) {
-        Step += 1;
+        Step = Engine::SaturatingAdd(Step, 1);
         backgroundManager->FillGridMatrixFromBlock(*piece);
         OnBlockDrop.Raise();
         HandlePlacingBlock(piece);
@@ -202,7 +210,7 @@ void GameManager::HandlePlacingBlock(Block* piece) {
     backgroundManager->OnEliminateRowsAndColumns(rows, columns);
     int count = static_cast<int>(rows.size() + columns.size());
     OnLinesClear.Raise(count);
-    score += 20 * count;
+    score = Engine::SaturatingAdd(score, 20 * count);
     UpdateScoreUI();
     std::erase(mCurrentBlocks, piece);
     RefillBlocksIfNeeded();
@@ -254,7 +262,7 @@ void GameManager::OnEliminateAnimEnd(EffectController* effect, Block* piece, int
 }
 
 void GameManager::CalculateIncreasedScoreAndSetScore(int eliminatedCount) {
-    score += 20 * eliminatedCount;
+    score = Engine::SaturatingAdd(score, 20 * eliminatedCount);
     UpdateScoreUI();
 }
 

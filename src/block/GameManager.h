@@ -138,6 +138,7 @@ public:
 
 private:
     int score = 0;
+    bool isStarted = false;  // set once the start, with its restore, has run
 };
 
 }  // namespace Corvane

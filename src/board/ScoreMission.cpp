@@ -1,14 +1,22 @@
 #include "board/ScoreMission.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 
 namespace Corvane {
 
 int ScoreMission::RandomLevelTargetScore(int level) {
-    return level * 1000 + (level / 2) * (level / 2 + level % 2) * 500;
+    // Past level 4140 the target no longer fits an int: it stays at the top (the cap keeps the
+    // 64-bit product in range).
+    int64_t l = std::clamp<int64_t>(level, 1, 100000);
+    return Engine::SaturateToInt(l * 1000 + (l / 2) * (l / 2 + l % 2) * 500);
 }
 
 void ScoreMission::Load(int newLevel) {
+    newLevel = std::max(1, newLevel);
     level = newLevel;
     const size_t index = static_cast<size_t>(newLevel - 1);
     levelSO = index < levelSOArray.size() ? levelSOArray[index] : randomLevelSO;

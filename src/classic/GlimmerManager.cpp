@@ -2,6 +2,7 @@
 
 #include "board/ScoreMission.h"
 #include "classic/AIEventManager.h"
+#include "platform/Saturating.h"
 #include "platform/World.h"
 #include "shell/RoutineExtension.h"
 
@@ -23,18 +24,18 @@ void GlimmerManager::Awake() {
     if (AIEventManager::Instance) {
         matchingSub_ = AIEventManager::Instance->OnMatchingComplete.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) {
-                UpdateScore(score + GetMatchingScore(e.matchingCount));
+                UpdateScore(Engine::SaturatingAdd(score, GetMatchingScore(e.matchingCount)));
             });
         propsSub_ = AIEventManager::Instance->OnPropsDestoryComplete.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnPropsDestoryCompleteEventArgs& e) {
-                UpdateScore(score + GetPropsScore(e.matchingCount));
+                UpdateScore(Engine::SaturatingAdd(score, GetPropsScore(e.matchingCount)));
             });
     }
 }
 
 void GlimmerManager::OnEnable() {
     bounusSub_ = GlimmerActionAI::OnBounusComplete.Subscribe(
-        [this](const GlimmerActionAI::OnBounusEventArgs& e) { UpdateScore(score + GetBounusScore(e.bounusCount)); });
+        [this](const GlimmerActionAI::OnBounusEventArgs& e) { UpdateScore(Engine::SaturatingAdd(score, GetBounusScore(e.bounusCount))); });
     stageStartSub_ = GlimmerActionAI::OnShowStageInfoStart.Subscribe([this] { OnShowGameMissionStart.Raise(MissionArgs()); });
     stageEndSub_ = GlimmerActionAI::OnShowStageInfoEnd.Subscribe([this] { OnShowGameMissionEnd.Raise(MissionArgs()); });
 }
@@ -82,7 +83,7 @@ void GlimmerManager::StartGame(bool isLevelUp) {
 void GlimmerManager::SetLevelUp() {
     auto& repo = GlimmerRepository::Instance();
     if (score > scoreMissionInfo.bestScore) repo.SetBestScore(score);
-    repo.Save(score, scoreMissionInfo.level + 1);
+    repo.Save(score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
     StartGame(true);
 }
 

@@ -1,5 +1,7 @@
 #include "classic/GlimmerRepository.h"
 
+#include <algorithm>
+
 #include "platform/PreferenceStore.h"
 
 namespace Corvane {
@@ -13,7 +15,8 @@ GlimmerRepository& GlimmerRepository::Instance() {
 
 ScoreMissionInfo GlimmerRepository::GetScoreMissionInfo() const { return {GetLevel(), GetScore(), GetBestScore()}; }
 
-int GlimmerRepository::GetLevel() const { return PreferenceStore::GetInt(KEY_LEVEL, 1); }
+// An edited or damaged store can hold any integer; there is no level below 1.
+int GlimmerRepository::GetLevel() const { return std::max(1, PreferenceStore::GetInt(KEY_LEVEL, 1)); }
 int GlimmerRepository::GetScore() const { return PreferenceStore::GetInt(KEY_SCORE, 0); }
 int GlimmerRepository::GetBestScore() const { return PreferenceStore::GetInt(KEY_BEST_SCORE, 0); }
 

@@ -1,9 +1,11 @@
 #include "platform/Application.h"
 
 #include <SDL.h>
-
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@ namespace {
 bool g_quit = false;
 std::string g_dataPath;
 volatile std::sig_atomic_t g_interrupt = 0;
+int g_lockFd = -1;
 
 extern "C" void OnInterrupt(int sig) {
     if (g_interrupt != 0) _exit(128 + sig);  // already shutting down: the user insists
@@ -66,6 +69,33 @@ void Application::SetPersistentDataPath(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (ec) Log::Error("Cannot create the data folder " + path + ": " + ec.message() + " (progress will not be kept)");
+}
+
+bool Application::LockPersistentDataPath(std::string& error) {
+    UnlockPersistentDataPath();
+    std::string path = (std::filesystem::path(persistentDataPath()) / kLockFileName).string();
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        char pid[32] = {};
+        ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+        std::string holder = n > 0 ? std::string(pid, static_cast<size_t>(n)) : std::string();
+        while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+        error = "The data folder " + persistentDataPath() + " is in use by another Glimmerloom" +
+                (holder.empty() ? std::string() : " (process " + holder + ")") + "; close it or use --data-dir";
+        ::close(fd);
+        return false;
+    }
+    std::string pid = std::to_string(::getpid()) + "\n";
+    bool noted = ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+    (void)noted;  // the process id only serves the message above; the lock itself is the kernel's
+    g_lockFd = fd;
+    return true;
+}
+
+void Application::UnlockPersistentDataPath() {
+    if (g_lockFd >= 0) ::close(g_lockFd);
+    g_lockFd = -1;
 }
 
 void Application::OpenURL(const std::string& url) {

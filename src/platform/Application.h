@@ -22,6 +22,13 @@ public:
     static void SetPersistentDataPath(const std::string& path);
     // $GLIMMERLOOM_DATA_DIR, else $XDG_DATA_HOME/glimmerloom, else ~/.local/share/glimmerloom.
     static std::string DefaultDataPath();
+    // Takes the advisory lock "glimmerloom.lock" in the data folder for the rest of the process,
+    // so that one program at a time writes it. False, with `error` saying so in one line, when
+    // another process holds it. A folder where the lock cannot be created cannot be written at
+    // all, so the run goes on (its saves fail and say so).
+    static bool LockPersistentDataPath(std::string& error);
+    static void UnlockPersistentDataPath();
+    static constexpr const char* kLockFileName = "glimmerloom.lock";
 
     static bool isHeadless;
     static bool isMobilePlatform;  // false on the desktop: the mouse path of the input is used

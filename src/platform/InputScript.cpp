@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -29,14 +31,16 @@ KeyCode KeyFromName(const std::string& raw) {
 
 namespace {
 
+// A window coordinate: a finite decimal number ("12", "-3.5", "1e2"); no hex, no inf or nan.
 bool ParseNumber(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+// A frame: whole decimal digits only, from 1.
+bool ParseFrame(const std::string& s, int64_t& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, 10);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty() && s[0] != '-' && out >= 1;
 }
 
 }  // namespace
@@ -59,10 +63,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         };
         Event e;
         e.line = number;
-        float frame = 0;
-        if (!ParseNumber(w[0], frame) || frame < 1 || frame != static_cast<float>(static_cast<int64_t>(frame)))
-            return fail("the frame must be a whole number from 1");
-        e.frame = static_cast<int64_t>(frame);
+        if (!ParseFrame(w[0], e.frame)) return fail("the frame must be a whole number from 1");
         if (w.size() < 2) return fail("missing event (down, move, up, key, pause or resume)");
         const std::string& cmd = w[1];
         if (cmd == "down" || cmd == "move" || cmd == "up") {

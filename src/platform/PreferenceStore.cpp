@@ -1,14 +1,14 @@
 #include "platform/PreferenceStore.h"
 
-#include <cstdio>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
-#include <unistd.h>
+#include <optional>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/SafeFile.h"
 
 namespace Engine {
 namespace fs = std::filesystem;
@@ -50,34 +50,39 @@ void PreferenceStore::Open(const std::string& folder) {
     g_open = true;
     g_reportedWriteFailure = false;
     fs::path file = fs::path(folder) / kFileName;
-    std::error_code ec;
-    if (!fs::exists(file, ec)) return;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error("Cannot read the preference file " + file.string() + "; using defaults");
-        return;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    in.close();
-    auto doc = nlohmann::json::parse(buffer.str(), nullptr, false);
+    std::optional<std::string> text;
     std::string problem;
-    if (doc.is_discarded())
-        problem = "it is not valid JSON";
-    else if (!doc.is_object())
-        problem = "it is not a JSON object";
-    else
-        for (auto& [key, value] : doc.items())
-            if (!value.is_number_integer()) {
-                problem = "the value of \"" + key + "\" is not an integer";
-                break;
-            }
+    nlohmann::json doc;
+    if (SafeFile::ReadAll(file.string(), kMaxFileBytes, text, problem)) {
+        if (!text) return;  // first start
+        doc = nlohmann::json::parse(*text, nullptr, false);
+        if (doc.is_discarded())
+            problem = "it is not valid JSON";
+        else if (!doc.is_object())
+            problem = "it is not a JSON object";
+        else
+            for (auto& [key, value] : doc.items())
+                if (!value.is_number_integer()) {
+                    problem = "the value of \"" + key + "\" is not an integer";
+                    break;
+                }
+    }
     if (!problem.empty()) {
-        Log::Error("The preference file " + file.string() + " is corrupt (" + problem + "); using defaults");
+        // Kept aside, so the first save cannot replace values that may still be recovered.
+        Log::Error("The preference file " + file.string() + " is corrupt or unreadable (" + problem + "); using defaults");
         SetAside(file);
         return;
     }
-    for (auto& [key, value] : doc.items()) g_values[key] = value.get<int>();
+    for (auto& [key, value] : doc.items()) {
+        bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                                               : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+        if (!fits) {
+            Log::Error("The preference file " + file.string() + ": the value of \"" + key + "\" (" + value.dump() +
+                       ") is outside the integer range; dropped");
+            continue;
+        }
+        g_values[key] = static_cast<int>(value.get<int64_t>());
+    }
 }
 
 void PreferenceStore::EnsureOpen() {
@@ -122,29 +127,20 @@ bool PreferenceStore::Save() {
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [k, v] : g_values) doc[k] = v;
     fs::path file = fs::path(g_folder) / kFileName;
-    fs::path temp = file;
-    temp += ".tmp";
-    std::error_code ec;
-    fs::create_directories(g_folder, ec);
     std::string text = doc.dump(2) + "\n";
-    std::FILE* out = std::fopen(temp.c_str(), "wb");
-    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    // Flush to the disk before the rename, so a power cut leaves the old file or the new one.
-    written = written && std::fflush(out) == 0 && ::fsync(fileno(out)) == 0;
-    if (out) std::fclose(out);
-    if (!written) {
-        ReportWriteFailure("Cannot write the preference file in " + g_folder + "; values are kept in memory only");
-        fs::remove(temp, ec);
+    std::string error;
+    auto temporary = SafeFile::WriteTemporary(file.string(), text, error);
+    if (!temporary) {
+        ReportWriteFailure("Cannot write the preference file in " + g_folder + " (" + error +
+                           "); values are kept in memory only");
         return false;
     }
     if (g_failBeforeRename) {
         g_failBeforeRename = false;
         return false;  // as if the process died here: the old file is untouched
     }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        ReportWriteFailure("Cannot replace the preference file " + file.string() + ": " + ec.message());
-        fs::remove(temp, ec);
+    if (!SafeFile::Commit(*temporary, file.string(), error)) {
+        ReportWriteFailure("Cannot replace the preference file: " + error);
         return false;
     }
     return true;

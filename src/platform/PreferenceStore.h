@@ -1,11 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <map>
 #include <string>
 
 namespace Engine {
 
 // Integers by key, kept in "preferences.json" in the data folder. Save() replaces the file
-// atomically; a missing file gives defaults, a corrupt one is set aside and reported.
+// atomically; a missing file gives defaults, a corrupt, unreadable or oversized one is set aside
+// and reported, and a value outside the int range is dropped with a line naming its key.
 class PreferenceStore {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -20,6 +22,8 @@ public:
     static void Open(const std::string& folder);
     static std::string FilePath();
     static const char* const kFileName;
+    // A larger file is refused as corrupt: the store holds a few hundred small integers at most.
+    static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
 
     // Test seam: makes the next Save stop after writing the temporary file, as a crash would.
     static void FailNextSaveBeforeRename();

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "BlockGameFixture.h"
+#include "block/SaveManifest.h"
 #include "block/SceneUtil.h"
 #include "platform/PreferenceStore.h"
 
@@ -227,6 +229,247 @@ TEST_F(SceneUtilTest, ReadCSVSplitsByPositionAndToleratesExtraFields) {
     EXPECT_EQ(table->rows[1], (std::vector<std::string>{"", "", ""}));
     WriteAll(path, "a,b\n1\n");
     EXPECT_THROW(SceneUtil::ReadCSV(path), std::runtime_error);
+}
+
+}  // namespace
+
+namespace {
+
+using Corvane::SceneUtil;
+namespace fs = std::filesystem;
+
+const std::string kTrayHeader = "\xEF\xBB\xBFplaceIndex,type,rotation,color\n";
+const std::string kBoardHeader = "\xEF\xBB\xBFtype,row,column,value,color\n";
+
+class SaveEdgeTest : public SceneUtilTest {
+protected:
+    // A board file with every cell empty except the listed records, in file order.
+    static std::string Board(const std::vector<std::string>& extra = {}) {
+        std::string text = kBoardHeader;
+        for (auto& record : extra) text += record + "\n";
+        return text;
+    }
+};
+
+TEST_F(SaveEdgeTest, ABlankLineInTheTrayFileLosesNeitherTheTrayNorTheBoard) {
+    WriteAll(SceneUtil::DragBlockSavePath(), kTrayHeader + "1,7,0,725BFFFF\n\n");
+    WriteAll(SceneUtil::BackgroundBloksSavePath(), Board({"block,2,3,1,E54E4EFF", "", "block,4,4,1,E54E4EFF"}));
+    Engine::Log::Capture log;
+    Start();
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    ASSERT_EQ(manager->CurrentBlocks().size(), 1u);
+    EXPECT_EQ(manager->CurrentBlocks()[0]->TypeIndex, 7);
+    EXPECT_EQ(board->GetGridValue(2, 3), 1);
+    EXPECT_EQ(board->GetGridValue(4, 4), 1);
+}
+
+TEST_F(SaveEdgeTest, BoardRecordsOutsideTheBoardOrWithAnOddValueAreReportedByLine) {
+    WriteAll(SceneUtil::DragBlockSavePath(), kTrayHeader + "1,7,0,725BFFFF\n");
+    WriteAll(SceneUtil::BackgroundBloksSavePath(),
+             Board({"block,8,0,1,E54E4EFF", "block,1,1,1,E54E4EFF", "block,-1,2,0,E54E4EFF", "block,2,2,2,E54E4EFF",
+                    "block,3,3,-1,E54E4EFF"}));
+    Engine::Log::Capture log;
+    Start();
+    for (const char* line : {"blocks.csv: line 2", "blocks.csv: line 4", "blocks.csv: line 5", "blocks.csv: line 6"}) {
+        bool named = false;
+        for (auto& e : log.Errors()) named = named || e.find(line) != std::string::npos;
+        EXPECT_TRUE(named) << line;
+    }
+    EXPECT_EQ(log.Errors().size(), 4u);
+    EXPECT_EQ(board->FilledCount(), 1);  // only the good record is applied
+    EXPECT_EQ(board->GetGridValue(1, 1), 1);
+    EXPECT_EQ(board->GetGridValue(2, 2), 0);
+}
+
+TEST_F(SaveEdgeTest, StoredScoresNearTheTopSaturateInsteadOfWrapping) {
+    Engine::PreferenceStore::SetInt("pauseScore", 2147483640);
+    Engine::PreferenceStore::SetInt("pauseStep", 2147483647);
+    std::vector<std::string> row;
+    for (int c = 0; c < 7; ++c) row.push_back("block,0," + std::to_string(c) + ",1,E54E4EFF");
+    WriteAll(SceneUtil::DragBlockSavePath(), kTrayHeader + "0,0,0,725BFFFF\n");  // type 0: a single cell
+    WriteAll(SceneUtil::BackgroundBloksSavePath(), Board(row));
+    Start();
+    ASSERT_EQ(manager->Score(), 2147483640);
+    DragTo(manager->CurrentBlocks()[0], 0, 7);
+    EXPECT_EQ(board->GetGridValue(0, 0), 0);  // the row was cleared
+    EXPECT_EQ(manager->Score(), 2147483647);
+    EXPECT_EQ(manager->Step, 2147483647);
+}
+
+TEST_F(SaveEdgeTest, ARestoredGameWithNoPieceThatFitsEndsAtOnce) {
+    std::vector<std::string> cells;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (!(r == 0 && c == 0)) cells.push_back("block," + std::to_string(r) + "," + std::to_string(c) + ",1,E54E4EFF");
+    WriteAll(SceneUtil::DragBlockSavePath(), kTrayHeader + "0,14,0,725BFFFF\n");  // a 3 x 3 square
+    WriteAll(SceneUtil::BackgroundBloksSavePath(), Board(cells));
+    Engine::PreferenceStore::SetInt("pauseScore", 340);
+    Start();
+    EXPECT_TRUE(manager->IsGameOver);
+    Step();
+    EXPECT_TRUE(menu->menuPanel->activeSelf());
+    EXPECT_EQ(Corvane::Repository::Instance().BestScore(), 340);
+    world().SendApplicationPause(true);
+    EXPECT_FALSE(SceneUtil::isPauseDataExist());  // the finished game is not saved again
+}
+
+TEST_F(SaveEdgeTest, APauseBeforeTheGameHasStartedKeepsTheSave) {
+    WriteAll(SceneUtil::DragBlockSavePath(), kTrayHeader + "1,7,0,725BFFFF\n");
+    WriteAll(SceneUtil::BackgroundBloksSavePath(), Board({"block,5,5,1,E54E4EFF"}));
+    Engine::PreferenceStore::SetInt("pauseScore", 100);
+    Build();
+    world().SendApplicationPause(true);  // the window lost focus while the scene was starting
+    Step();
+    EXPECT_EQ(manager->Score(), 100);
+    EXPECT_EQ(board->GetGridValue(5, 5), 1);
+    ASSERT_EQ(manager->CurrentBlocks().size(), 1u);
+    EXPECT_EQ(manager->CurrentBlocks()[0]->TypeIndex, 7);
+}
+
+TEST_F(SaveEdgeTest, AnUnwritableDataFolderIsReportedOnceNotOnEveryPause) {
+    fs::create_directories(dataDir);
+    fs::path blocker = dataDir / "blocker";
+    std::ofstream(blocker) << "x";
+    Engine::Application::SetPersistentDataPath(blocker.string());
+    Engine::PreferenceStore::Open(blocker.string());
+    Engine::Log::Capture log;
+    Start();
+    world().SendApplicationPause(true);
+    size_t first = log.Errors().size();
+    EXPECT_GE(first, 1u);
+    for (int i = 0; i < 5; ++i) {
+        world().SendApplicationPause(false);
+        Step();
+        world().SendApplicationPause(true);
+    }
+    EXPECT_EQ(log.Errors().size(), first);
+}
+
+TEST_F(SaveEdgeTest, SavesReplaceALinkInTheDataFolderInsteadOfWritingThroughIt) {
+    fs::path outside = dataDir / "outside.txt";
+    WriteAll(outside.string(), "keep me");
+    fs::create_directories(fs::path(SceneUtil::DragBlockSavePath()).parent_path());
+    fs::create_symlink(outside, SceneUtil::DragBlockSavePath());
+    fs::create_symlink(outside, SceneUtil::BackgroundBloksSavePath());
+    Start();
+    world().SendApplicationPause(true);
+    EXPECT_EQ(ReadAll(outside.string()), "keep me");
+    EXPECT_FALSE(fs::is_symlink(SceneUtil::DragBlockSavePath()));
+    EXPECT_FALSE(fs::is_symlink(SceneUtil::BackgroundBloksSavePath()));
+    EXPECT_EQ(Lines(ReadAll(SceneUtil::BackgroundBloksSavePath())).size(), 65u);
+}
+
+}  // namespace
+
+namespace {
+
+using Corvane::SceneUtil;
+namespace fs = std::filesystem;
+
+// What a kill leaves at each moment of a save, and what the next start makes of it.
+class SaveAtomicityTest : public SceneUtilTest {
+protected:
+    std::string Normal(const std::string& name) { return (dataDir / "normal" / name).string(); }
+    // Game A: score 40 and one filled cell, saved by a pause.
+    void SaveGameA() {
+        Start();
+        Fill(3, 3);
+        manager->SetScore(40);
+        manager->Step = 2;
+        world().SendApplicationPause(true);
+    }
+};
+
+TEST_F(SaveAtomicityTest, APauseSealsBothFilesAndTheKeysInAManifest) {
+    SaveGameA();
+    auto text = ReadAll(SceneUtil::ManifestSavePath());
+    std::string error;
+    auto manifest = Corvane::SaveManifest::Parse(text, error);
+    ASSERT_TRUE(manifest) << error;
+    EXPECT_EQ(manifest->pauseScore, 40);
+    EXPECT_EQ(manifest->pauseStep, 2);
+    EXPECT_EQ(manifest->tray, Corvane::FileSeal::Of(ReadAll(SceneUtil::DragBlockSavePath())));
+    EXPECT_EQ(manifest->board, Corvane::FileSeal::Of(ReadAll(SceneUtil::BackgroundBloksSavePath())));
+    for (auto& entry : fs::directory_iterator(dataDir / "normal"))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    Relaunch();
+    EXPECT_EQ(manager->Score(), 40);
+    EXPECT_FALSE(fs::exists(SceneUtil::ManifestSavePath()));  // restored once, like the board file
+}
+
+TEST_F(SaveAtomicityTest, AKillAfterTheManifestIsFinishedByTheNextStart) {
+    SaveGameA();
+    // Game B is sealed, but the kill came before its two renames.
+    Fill(5, 5);
+    manager->SetScore(80);
+    manager->Step = 3;
+    std::string tray = SceneUtil::ToCSV(SceneUtil::toDataTable(*manager));
+    std::string cells = SceneUtil::ToCSV(SceneUtil::toDataTable(*board));
+    WriteAll(Normal("dragblocks.csv.tmp-AbC123"), tray);
+    WriteAll(Normal("blocks.csv.tmp-dEf456"), cells);
+    WriteAll(Normal("blocks.csv.tmp-zzzzzz"), "an older leftover");
+    WriteAll(SceneUtil::ManifestSavePath(),
+             Corvane::SaveManifest{80, 3, Corvane::FileSeal::Of(tray), Corvane::FileSeal::Of(cells)}.ToJSON());
+    Relaunch();
+    EXPECT_EQ(manager->Score(), 80);
+    EXPECT_EQ(manager->Step, 3);
+    EXPECT_EQ(board->GetGridValue(5, 5), 1);
+    EXPECT_EQ(board->GetGridValue(3, 3), 1);
+    for (auto& entry : fs::directory_iterator(dataDir / "normal"))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST_F(SaveAtomicityTest, AKillBeforeTheManifestRestoresThePreviousSaveWhole) {
+    SaveGameA();
+    // The next save had written its keys and a temporary file when the kill came.
+    Engine::PreferenceStore::SetInt("pauseScore", 999);
+    Engine::PreferenceStore::SetInt("pauseStep", 9);
+    Engine::PreferenceStore::Save();
+    WriteAll(Normal("dragblocks.csv.tmp-AbC123"), "half a fi");
+    Relaunch();
+    EXPECT_EQ(manager->Score(), 40);
+    EXPECT_EQ(manager->Step, 2);
+    EXPECT_EQ(board->GetGridValue(3, 3), 1);
+    EXPECT_FALSE(fs::exists(Normal("dragblocks.csv.tmp-AbC123")));
+}
+
+TEST_F(SaveAtomicityTest, PartsThatDoNotBelongTogetherStartAFreshGameAndKeepTheBest) {
+    const std::vector<std::pair<const char*, std::function<void()>>> damages{
+        {"board from another save", [&] { WriteAll(SceneUtil::BackgroundBloksSavePath(), kBoardHeader + "block,0,0,1,E54E4EFF\n"); }},
+        {"empty tray file", [&] { WriteAll(SceneUtil::DragBlockSavePath(), ""); }},
+        {"missing tray file", [&] { fs::remove(SceneUtil::DragBlockSavePath()); }},
+        {"manifest cut short", [&] { WriteAll(SceneUtil::ManifestSavePath(), "{\"pauseScore\": 4"); }},
+    };
+    for (const auto& [name, damage] : damages) {
+        SCOPED_TRACE(name);
+        Engine::World::Reset();
+        Corvane::Repository::ResetInstance();
+        Engine::PreferenceStore::SetInt("BestScore", 500);
+        SaveGameA();
+        damage();
+        Engine::Log::Capture log;
+        Relaunch();
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("damaged"), std::string::npos) << log.Errors()[0];
+        EXPECT_EQ(manager->Score(), 0);
+        EXPECT_EQ(manager->Step, 0);
+        EXPECT_EQ(board->FilledCount(), 0);
+        EXPECT_EQ(Corvane::Repository::Instance().BestScore(), 500);
+        EXPECT_FALSE(SceneUtil::isPauseDataExist());
+        EXPECT_FALSE(fs::exists(SceneUtil::ManifestSavePath()));
+    }
+}
+
+TEST_F(SaveAtomicityTest, AnEmptyBoardFileWithoutAManifestIsDamageNotAnEmptyGame) {
+    Engine::PreferenceStore::SetInt("pauseScore", 300);
+    WriteAll(SceneUtil::DragBlockSavePath(), kTrayHeader + "1,7,0,725BFFFF\n");
+    WriteAll(SceneUtil::BackgroundBloksSavePath(), "");
+    Engine::Log::Capture log;
+    Start();
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("blocks.csv is empty"), std::string::npos);
+    EXPECT_EQ(manager->Score(), 0);
+    EXPECT_EQ(manager->CurrentBlocks().size(), 3u);
 }
 
 }  // namespace

@@ -122,4 +122,15 @@ TEST(LevelSO, IsInValidNamesTheUnplayableShapes) {
     EXPECT_EQ(entry.ToString(), "4,7");
 }
 
+TEST_F(Missions, RandomLevelTargetsSaturateInsteadOfWrapping) {
+    int previous = 0;
+    for (int level : {4140, 4141, 4142, 65536, 2147483646, 2147483647}) {
+        int target = ScoreMission::RandomLevelTargetScore(level);
+        EXPECT_GE(target, previous) << "level " << level;
+        previous = target;
+    }
+    EXPECT_EQ(ScoreMission::RandomLevelTargetScore(2147483647), 2147483647);
+    EXPECT_EQ(ScoreMission::RandomLevelTargetScore(4140), 4140 * 1000 + 2070 * 2070 * 500);
+}
+
 }  // namespace

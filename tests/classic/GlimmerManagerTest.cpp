@@ -179,4 +179,31 @@ TEST_F(GlimmerManagerTest, StageInformationCarriesScoreLevelAndTarget) {
     EXPECT_EQ(ended[0].level, 2);
 }
 
+struct EdgeCase {
+    int storedLevel, storedScore, groupSize;
+    int level, score;
+};
+
+class StoredEdgesTest : public GlimmerManagerTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(StoredEdgesTest, StoredValuesAtTheEdgesNeitherWrapNorGoBelowLevelOne) {
+    const EdgeCase& c = GetParam();
+    PreferenceStore::SetInt("glimmer_level", c.storedLevel);
+    PreferenceStore::SetInt("glimmer_score", c.storedScore);
+    Start({}, {});
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].level, c.level);
+    EXPECT_GT(starts[0].targetScore, 0);
+    Matched(c.groupSize);
+    EXPECT_EQ(manager->GetScore(), c.score);
+    manager->UpdateScore(2147483647);
+    EndLevel();  // the target is reached: the next level is stored, never below the current one
+    EXPECT_GE(PreferenceStore::GetInt("glimmer_level"), c.level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, StoredEdgesTest,
+                         ::testing::Values(EdgeCase{0, 0, 2, 1, 20}, EdgeCase{-7, 0, 2, 1, 20},
+                                           EdgeCase{5000, 2147483600, 10, 5000, 2147483647},
+                                           EdgeCase{2147483647, 2147483647, 2, 2147483647, 2147483647}));
+
 }  // namespace

@@ -26,6 +26,14 @@ TEST_F(InputScriptTest, MalformedLinesAreRejectedNamingTheLine) {
         {"3 key hyperspace", "line 1: unknown key 'hyperspace'"},
         {"3 pause now", "line 1: 'pause' takes no arguments"},
         {"7", "line 1: missing event"},
+        {"1e3 down 10 20", "line 1: the frame must be a whole number"},
+        {"0x10 down 10 20", "line 1: the frame must be a whole number"},
+        {"16777217.5 down 10 20", "line 1: the frame must be a whole number"},
+        {"+5 down 10 20", "line 1: the frame must be a whole number"},
+        {"99999999999999999999 down 10 20", "line 1: the frame must be a whole number"},
+        {"3 down nan 20", "line 1: X and Y must be numbers"},
+        {"3 down 10 inf", "line 1: X and Y must be numbers"},
+        {"3 down 0x10 20", "line 1: X and Y must be numbers"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -37,6 +45,9 @@ TEST_F(InputScriptTest, MalformedLinesAreRejectedNamingTheLine) {
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->events().size(), 5u);
     EXPECT_EQ(ok->LastFrame(), 10);
+    auto late = InputScript::Parse("16777217 move 1e1 -2\n", "s", error);
+    ASSERT_TRUE(late) << error;
+    EXPECT_EQ(late->LastFrame(), 16777217);  // exact, where a float would round
     EXPECT_FALSE(InputScript::Load((dataDir / "none.txt").string(), error));
     EXPECT_NE(error.find("none.txt"), std::string::npos);
 }

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 
 #include "platform/Log.h"
 #include "support/WorldFixture.h"
@@ -89,6 +91,68 @@ TEST_F(PreferenceStoreTest, FolderThatIsAFileFailsWithOneErrorLine) {
     EXPECT_FALSE(PreferenceStore::Save());
     EXPECT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 7);
+}
+
+TEST_F(PreferenceStoreTest, AFileThatExistsButCannotBeReadIsKeptNotOverwritten) {
+    // A socket at the file's name exists but cannot be opened, even by root.
+    fs::create_directories(dataDir);
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string name = PreferenceStore::kFileName;  // relative: socket paths are short
+    std::copy(name.begin(), name.end(), address.sun_path);
+    fs::path previous = fs::current_path();
+    fs::current_path(dataDir);
+    int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    fs::current_path(previous);
+    ASSERT_EQ(bound, 0);
+    Engine::Log::Capture log;
+    PreferenceStore::Open(dataDir.string());
+    PreferenceStore::SetInt("maxScore", 5);
+    EXPECT_TRUE(PreferenceStore::Save());
+    ::close(fd);
+    EXPECT_TRUE(fs::is_socket(dataDir / "preferences.json.corrupt"));
+    EXPECT_TRUE(fs::is_regular_file(File()));
+    ASSERT_FALSE(log.Errors().empty());
+    EXPECT_NE(log.Errors().front().find(File().string()), std::string::npos);
+}
+
+TEST_F(PreferenceStoreTest, ValuesOutsideThe32BitRangeAreDroppedByNameAndTheRestKept) {
+    Write("{\"glimmer_level\": 4294967299, \"maxScore\": 9223372036854775807, \"low\": -2147483649,"
+          " \"huge\": 18446744073709551615, \"props_hammer\": 3, \"top\": 2147483647, \"bottom\": -2147483648}");
+    Engine::Log::Capture log;
+    PreferenceStore::Open(dataDir.string());
+    for (const char* key : {"glimmer_level", "maxScore", "low", "huge"}) {
+        EXPECT_FALSE(PreferenceStore::HasKey(key)) << key;
+        bool named = false;
+        for (auto& e : log.Errors()) named = named || e.find(std::string("\"") + key + "\"") != std::string::npos;
+        EXPECT_TRUE(named) << key;
+    }
+    EXPECT_EQ(log.Errors().size(), 4u);
+    EXPECT_EQ(PreferenceStore::GetInt("props_hammer"), 3);
+    EXPECT_EQ(PreferenceStore::GetInt("top"), 2147483647);
+    EXPECT_EQ(PreferenceStore::GetInt("bottom"), -2147483647 - 1);
+    EXPECT_FALSE(fs::exists(dataDir / "preferences.json.corrupt"));
+}
+
+TEST_F(PreferenceStoreTest, AnOversizedFileIsRefusedAsCorrupt) {
+    std::string text = "{\"maxScore\": 12" + std::string(5 * 1024 * 1024, ' ') + "}";
+    Write(text);
+    Engine::Log::Capture log;
+    PreferenceStore::Open(dataDir.string());
+    EXPECT_FALSE(PreferenceStore::HasKey("maxScore"));
+    ASSERT_EQ(log.Errors().size(), 2u);  // refused, and where it was kept
+    EXPECT_NE(log.Errors().front().find(File().string()), std::string::npos);
+    EXPECT_EQ(fs::file_size(dataDir / "preferences.json.corrupt"), text.size());
+}
+
+TEST_F(PreferenceStoreTest, ALeftoverAtTheOldTemporaryNameDoesNotStopASave) {
+    fs::create_directories(dataDir / "preferences.json.tmp");
+    PreferenceStore::SetInt("maxScore", 9);
+    EXPECT_TRUE(PreferenceStore::Save());
+    PreferenceStore::Open(dataDir.string());
+    EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 9);
 }
 
 }  // namespace

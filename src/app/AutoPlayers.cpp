@@ -1,0 +1,18 @@
+#include "app/AutoPlayers.h"
+
+#include "block/BlockAutoPlayer.h"
+#include "classic/ClassicAutoPlayer.h"
+#include "platform/AutoPlayer.h"
+#include "shell/MenuAutoPlayer.h"
+
+namespace Corvane {
+
+void RegisterAutoPlayers() {
+    using Engine::AutoPlayer;
+    AutoPlayer::Register("MainMenuScene", [] { AutoPlayer::AddPlayer<MenuAutoPlayer>(); });
+    AutoPlayer::Register("GlimmerGameScene", [] { AutoPlayer::AddPlayer<ClassicAutoPlayer>(); });
+    AutoPlayer::Register("BlockPuzzleScene", [] { AutoPlayer::AddPlayer<BlockAutoPlayer>(); });
+    // A new mode registers its own player here, one line for its scene (time rush, for one).
+}
+
+}  // namespace Corvane

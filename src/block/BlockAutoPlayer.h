@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/AutoPlayer.h"
+
+namespace Corvane {
+
+// The block puzzle's --autoplay player: drags a tray piece onto a cell where it fits (now and
+// then onto one where it does not, which sends it back), waits out line clears, opens and
+// resumes the pause dialog once in a while, and presses Restart on the end panel.
+class BlockAutoPlayer : public Engine::AutoPlayer {
+protected:
+    void Plan() override;
+
+private:
+    bool pressing_ = false;  // the button is down from a press that may have caught nothing
+};
+
+}  // namespace Corvane

@@ -1,0 +1,64 @@
+#include "classic/ClassicAutoPlayer.h"
+
+#include <vector>
+
+#include "board/GlimmerLevelGrid.h"
+#include "classic/GlimmerActionAI.h"
+#include "platform/Random.h"
+#include "platform/SampleAdOverlay.h"
+#include "platform/World.h"
+
+namespace Corvane {
+
+namespace {
+bool Chance(int oneIn) { return Engine::Random::Range(0, oneIn) == 0; }
+}  // namespace
+
+bool ClassicAutoPlayer::PressDialogs() {
+    if (Engine::SampleAdOverlay::Current()) {
+        // An ad is up: mostly watched to its close button, now and then skipped.
+        if (!PressButton("CloseButton") && !(Chance(100) && PressButton("SkipButton"))) Wait(10);
+        return true;
+    }
+    ButtonSpot spot;
+    if (FindButton("GameOverRestartButton", spot)) {
+        Wait(60);
+        int pick = Engine::Random::Range(0, 10);
+        return PressButton(pick < 5 ? "GameOverRestartButton" : pick < 9 ? "GameOverNewGameButton" : "GameOverMainMenuButton");
+    }
+    if (FindButton("PauseResumeButton", spot)) {
+        Wait(20);
+        return PressButton(Chance(8) ? "PauseNewGameButton" : "PauseResumeButton");
+    }
+    if (Chance(200) && PressButton("PauseButton")) return true;
+    if (Chance(25)) {
+        // A prop now and then: selected when in stock (the next tap applies it), else a rewarded ad.
+        std::vector<ButtonSpot> props;
+        for (auto& b : Buttons())
+            if (b.name.rfind("PropsButton_", 0) == 0) props.push_back(b);
+        if (!props.empty()) {
+            Tap(props[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(props.size())))].center);
+            Wait(10);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ClassicAutoPlayer::Plan() {
+    if (PressDialogs()) return;
+    auto* ai = Engine::World::Instance().FindObjectOfType<GlimmerActionAI>();
+    if (!ai || ai->state != GlimmerActionAI::State::WaitingForUser || !ai->levelGrid || !ai->levelGrid->grid)
+        return Wait(5);
+    const GlimmerLevelGrid& board = *ai->levelGrid;
+    std::vector<std::pair<int, int>> groups;
+    for (int x = 0; x < board.GetGridWidth(); ++x)
+        for (int y = 0; y < board.GetGridHeight(); ++y)
+            if (board.HasMatchableGems(x, y, 2)) groups.push_back({x, y});
+    if (groups.empty()) return Wait(5);
+    auto [x, y] = groups[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(groups.size())))];
+    Wait(Engine::Random::Range(5, 30));
+    Tap(WorldToWindow(board.grid->GetWorldPosition(x, y)));
+}
+
+}  // namespace Corvane

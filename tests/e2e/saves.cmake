@@ -1,0 +1,23 @@
+# Saves: one writer per data folder; the built-in players of --autoplay; the kill test.
+add_test(NAME e2e.saves.second_instance_exits_3
+         COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/second-instance
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/second_instance.cmake)
+foreach(scene MainMenuScene GlimmerGameScene BlockPuzzleScene)
+  add_test(NAME e2e.saves.autoplay_${scene}
+           COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/autoplay-${scene}
+                   -DSCENE=${scene} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/autoplay_run.cmake)
+endforeach()
+# The kill test: a hundred-odd kills of a saving game (fewer in the slower sanitizer build);
+# `python3 tests/e2e/saves/kill.py build/release/glimmerloom /tmp/kill 1000` runs more.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND)
+  if(GLIMMER_SANITIZE)
+    set(kills 40)
+  else()
+    set(kills 120)
+  endif()
+  add_test(NAME e2e.saves.kill_test
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/kill.py
+                   $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-data/kill ${kills})
+  set_tests_properties(e2e.saves.kill_test PROPERTIES TIMEOUT 1200)
+endif()

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""The kill test: the real program saving in a loop, killed at random moments.
+
+  kill.py EXE WORK [KILLS] [SEED]
+
+Each round starts a headless block game played by --autoplay, with an application pause (a save)
+every few frames, and kills it (SIGKILL) at a random moment. Then every file of the data folder
+is checked: preferences.json is a JSON object of integers; a block save is whole (the manifest
+and both CSV files it seals, or their sealed temporary files a kill left before the renames), and
+no save file is empty. A second run then starts the mode without a player: it must restore
+exactly the sealed game (score, step, board) and report no damage. The folder is kept across
+rounds, so each round starts from what the last one left. Only the standard library is used.
+"""
+import json
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+EXE, WORK = sys.argv[1], sys.argv[2]
+KILLS = int(sys.argv[3]) if len(sys.argv) > 3 else 300
+SEED = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+DATA = os.path.join(WORK, "data")
+NORMAL = os.path.join(DATA, "normal")
+
+
+def fail(what):
+    sys.exit(f"kill test: {what}")
+
+
+def fnv1a64(data):
+    h = 14695981039346656037
+    for b in data:
+        h = ((h ^ b) * 1099511628211) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def sealed(data, seal):
+    return len(data) == seal["size"] and fnv1a64(data) == int(seal["fnv1a64"], 16)
+
+
+def csv_records(data, name):
+    if not data.startswith(b"\xef\xbb\xbf") or not data.endswith(b"\n"):
+        fail(f"{name} is torn (no byte-order mark or no final line feed)")
+    lines = data[3:].decode("utf-8").split("\n")[:-1]
+    return lines[0].split(","), [line.split(",") for line in lines[1:]]
+
+
+def check_files(round_):
+    """Checks the folder; returns the game the next start must restore, or None for a fresh one."""
+    prefs_path = os.path.join(DATA, "preferences.json")
+    prefs = {}
+    if os.path.exists(prefs_path):
+        try:
+            prefs = json.loads(read(prefs_path))
+        except ValueError as e:
+            fail(f"round {round_}: preferences.json is torn: {e}")
+        if not isinstance(prefs, dict) or not all(isinstance(v, int) for v in prefs.values()):
+            fail(f"round {round_}: preferences.json is not an object of integers")
+    for name in ("preferences.json.corrupt",):
+        if os.path.exists(os.path.join(DATA, name)):
+            fail(f"round {round_}: {name} appeared: a save was seen as corrupt")
+    if not os.path.isdir(NORMAL):
+        return None
+    files = os.listdir(NORMAL)
+    for f in files:
+        if ".tmp-" not in f and os.path.getsize(os.path.join(NORMAL, f)) == 0:
+            fail(f"round {round_}: {f} is empty")
+    board_path, manifest_path = os.path.join(NORMAL, "blocks.csv"), os.path.join(NORMAL, "manifest.json")
+    if not os.path.exists(manifest_path):
+        if os.path.exists(board_path):
+            fail(f"round {round_}: blocks.csv without its manifest")
+        return None
+    try:
+        manifest = json.loads(read(manifest_path))
+    except ValueError as e:
+        fail(f"round {round_}: manifest.json is torn: {e}")
+
+    def current(name):
+        """The sealed bytes of `name`: the file itself or a temporary file awaiting its rename."""
+        candidates = [name] + [f for f in files if f.startswith(name + ".tmp-")]
+        for c in candidates:
+            path = os.path.join(NORMAL, c)
+            if os.path.exists(path) and sealed(read(path), manifest[name]):
+                return read(path)
+        return None
+
+    tray, board = current("dragblocks.csv"), current("blocks.csv")
+    if board is None and not os.path.exists(board_path):
+        return None  # a restore's clean-up was cut short: the save was already used
+    if tray is None or board is None:
+        fail(f"round {round_}: the manifest does not match the files it seals ({sorted(files)})")
+    columns, cells = csv_records(board, "blocks.csv")
+    if columns != ["type", "row", "column", "value", "color"] or len(cells) != 64:
+        fail(f"round {round_}: blocks.csv has the wrong shape")
+    csv_records(tray, "dragblocks.csv")
+    values = [[0] * 8 for _ in range(8)]
+    for _, r, c, v, _ in cells:
+        values[int(r)][int(c)] = int(v)
+    return {"score": manifest["pauseScore"], "step": manifest["pauseStep"], "values": values}
+
+
+def run(*extra, frames, state=None, script=None):
+    cmd = [EXE, "--headless", "--scene", "BlockPuzzleScene", "--data-dir", DATA, "--ads", "none",
+           "--frames", str(frames)]
+    if state:
+        cmd += ["--state", state]
+    if script:
+        cmd += ["--input", script]
+    return cmd + list(extra)
+
+
+def main():
+    rng = random.Random(SEED)
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(DATA)
+    script = os.path.join(WORK, "pauses.txt")
+    with open(script, "w") as f:
+        for frame in range(3, 200000, 4):
+            f.write(f"{frame} pause\n{frame + 1} resume\n")
+    state = os.path.join(WORK, "state.json")
+    restored = saved = 0
+    started = time.monotonic()
+    for round_ in range(1, KILLS + 1):
+        proc = subprocess.Popen(run("--autoplay", "--seed", str(rng.randrange(1 << 30)), frames=10000000, script=script),
+                                env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        time.sleep(rng.uniform(0.05, 0.8))
+        proc.send_signal(signal.SIGKILL)
+        _, err = proc.communicate()
+        if proc.returncode not in (-signal.SIGKILL, 0):
+            fail(f"round {round_}: the game ended with {proc.returncode} before the kill: {err.decode()[-2000:]}")
+        expected = check_files(round_)
+        saved += expected is not None
+        if round_ % 3 and round_ != KILLS:
+            continue  # the next round's start restores it; every third round looks at the restore itself
+        check = subprocess.run(run(frames=2, state=state), env=ENV, capture_output=True, timeout=120)
+        if check.returncode != 0:
+            fail(f"round {round_}: the restart ended with {check.returncode}: {check.stderr.decode()[-2000:]}")
+        if b"damaged" in check.stderr or b"failed" in check.stderr:
+            fail(f"round {round_}: the restart reported: {check.stderr.decode()[-2000:]}")
+        with open(state) as f:
+            block = json.load(f)["block"]
+        if expected:
+            restored += 1
+            got = {"score": block["score"], "step": block["step"], "values": block["board"]["values"]}
+            # The board dump is row 0 at the top, as the file is.
+            if got != expected:
+                fail(f"round {round_}: the restart restored {got}, the save held {expected}")
+        elif block["score"] != 0 or block["step"] != 0:
+            fail(f"round {round_}: no save, yet the restart began at score {block['score']}")
+    print(f"kill test: {KILLS} kills, {saved} with a save on disk, {restored} restores compared, "
+          f"{time.monotonic() - started:.0f} s")
+
+
+main()

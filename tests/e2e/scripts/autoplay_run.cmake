@@ -1,0 +1,32 @@
+# --autoplay plays a mode by itself: a headless run ends with progress made and nothing broken.
+# cmake -DEXE=<glimmerloom> -DWORK=<folder> -DSCENE=<scene> -P autoplay_run.cmake
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+execute_process(COMMAND "${EXE}" --headless --autoplay --scene ${SCENE} --seed 5 --frames 1500 --ads none
+                        --data-dir "${WORK}/data" --state "${WORK}/state.json"
+                RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "autoplay ${SCENE}: exit ${rc}: ${err}")
+endif()
+if(NOT err MATCHES "autoplay: 10 % \\(frame 150\\), resident memory [0-9.]+ MB" OR NOT err MATCHES "autoplay: 100 %")
+  message(FATAL_ERROR "autoplay ${SCENE}: no memory lines at 10 % and 100 %: ${err}")
+endif()
+file(READ "${WORK}/state.json" state)
+if(SCENE STREQUAL "BlockPuzzleScene")
+  string(JSON step GET "${state}" block step)
+  string(JSON best GET "${state}" block bestScore)
+  if(step LESS 3 AND best EQUAL 0)
+    message(FATAL_ERROR "autoplay ${SCENE}: no piece placed (step ${step})")
+  endif()
+else()
+  string(JSON scene GET "${state}" scene)
+  string(JSON score ERROR_VARIABLE none GET "${state}" classic score)
+  file(READ "${WORK}/data/preferences.json" prefs)
+  if(NOT scene STREQUAL "GlimmerGameScene" AND NOT prefs MATCHES "maxScore")
+    message(FATAL_ERROR "autoplay ${SCENE}: the classic game was never reached (ended in ${scene})")
+  endif()
+  if(scene STREQUAL "GlimmerGameScene" AND score EQUAL 0 AND NOT prefs MATCHES "maxScore")
+    message(FATAL_ERROR "autoplay ${SCENE}: no group popped")
+  endif()
+endif()
