@@ -9,6 +9,7 @@
 #include "platform/ControllerHaptics.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 namespace Corvane {
 
@@ -23,11 +24,15 @@ void StartAudioAndArt(const AppOptions& options) {
     Haptics::Set(std::make_unique<ControllerHaptics>());
     // A window run draws and synthesises everything up front, so nothing stalls mid-game; a
     // headless run makes only what its frames ask for.
-    if (!options.headless) {
-        std::thread sounds([] { SoundKit::Build(); });
+    if (options.headless) return;
+    if (!MainThread::workersAvailable) {
+        SoundKit::Build();
         ArtKit::Build();
-        sounds.join();
+        return;
     }
+    std::thread sounds([] { SoundKit::Build(); });
+    ArtKit::Build();
+    sounds.join();
 }
 
 void StopAudio() {

@@ -1,10 +1,8 @@
-#include <chrono>
 #include <fstream>
 #include <iostream>
-#include <thread>
 
-#include "app/AppOptions.h"
 #include "app/AudioSetup.h"
+#include "app/GameRun.h"
 #include "app/Services.h"
 #include "content/AssetDatabase.h"
 #include "platform/Application.h"
@@ -24,7 +22,6 @@
 namespace Corvane {
 
 namespace {
-constexpr float kFixedStep = 1.f / 60.f;
 
 bool WriteState(const std::string& path) {
     std::ofstream out(path);
@@ -34,25 +31,28 @@ bool WriteState(const std::string& path) {
 }
 }  // namespace
 
-int RunGame(const AppOptions& options, const std::string& executablePath) {
+std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::string& executablePath, int& exitCode) {
     using namespace Engine;
+    exitCode = 0;
     // Bad content stops the program with its one-line message before anything runs.
     if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
         std::cerr << *error << '\n';
-        return 1;
+        exitCode = 1;
+        return nullptr;
     }
     Application::isHeadless = options.headless;
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     PreferenceStore::Open(Application::persistentDataPath());
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(std::random_device{}()));
 
-    std::optional<InputScript> script;
+    std::unique_ptr<GameRun> run(new GameRun(options));
     if (!options.inputScript.empty()) {
         std::string error;
-        script = InputScript::Load(options.inputScript, error);
-        if (!script) {
+        run->script_ = InputScript::Load(options.inputScript, error);
+        if (!run->script_) {
             std::cerr << error << '\n';
-            return 2;
+            exitCode = 2;
+            return nullptr;
         }
     }
 
@@ -63,57 +63,62 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         std::cerr << "Unknown scene '" << options.scene << "'. Scenes:";
         for (auto& s : world.RegisteredScenes()) std::cerr << ' ' << s.name;
         std::cerr << '\n';
-        return 2;
+        exitCode = 2;
+        return nullptr;
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> offscreen;
     std::string error;
     if (options.headless) {
-        offscreen = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
+        run->offscreen_ = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
     } else {
-        window = Window::Open(options.windowWidth, options.windowHeight, error);
+        run->window_ = Window::Open(options.windowWidth, options.windowHeight, error);
     }
-    Renderer* renderer = window ? &window->renderer() : offscreen.get();
-    if (!renderer) {
+    if (!run->renderer()) {
         std::cerr << "Cannot draw: " << error << (options.headless ? "" : " (try --headless --frames N)") << '\n';
-        return 1;
+        exitCode = 1;
+        return nullptr;
     }
 
-    world.hooks.pollInput = [&] {
+    GameRun* self = run.get();
+    world.hooks.pollInput = [self] {
         Input::BeginFrame();
-        if (window) window->PollEvents();
-        if (script) script->Apply(Time::frameCount);
+        if (self->window_) self->window_->PollEvents();
+        if (self->script_) self->script_->Apply(Time::frameCount);
         EventSystem::Process();
     };
-    world.hooks.render = [&] { renderer->Render(); };
+    world.hooks.render = [self] { self->renderer()->Render(); };
     StartAudioAndArt(options);
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
+    return run;
+}
 
-    auto frameStart = std::chrono::steady_clock::now();
-    for (int64_t frame = 0; !Application::IsQuitRequested(); ++frame) {
-        if (options.frames && frame >= *options.frames) break;
-        world.Step(kFixedStep);
-        if (options.headless && frame == 0) SettleServices();
-        if (!options.headless) {
-            frameStart += std::chrono::microseconds(16667);
-            auto now = std::chrono::steady_clock::now();
-            if (frameStart < now - std::chrono::milliseconds(100)) frameStart = now;  // don't race to catch up
-            std::this_thread::sleep_until(frameStart);
-        }
-    }
+Engine::Renderer* GameRun::renderer() const {
+    return window_ ? &window_->renderer() : offscreen_.get();
+}
 
+bool GameRun::Frame() {
+    if (Engine::Application::IsQuitRequested()) return false;
+    if (options_.frames && frame_ >= *options_.frames) return false;
+    Engine::World::Instance().Step(kFixedStep);
+    if (options_.headless && frame_ == 0) SettleServices();
+    ++frame_;
+    return true;
+}
+
+int GameRun::Finish() {
+    using namespace Engine;
     int code = 0;
-    if (!options.screenshot.empty()) {
-        if (window) renderer->Render(false);  // the shown frame's buffer is gone after presenting
-        if (!renderer->SavePNG(options.screenshot, error)) {
+    std::string error;
+    if (!options_.screenshot.empty()) {
+        if (window_) renderer()->Render(false);  // the shown frame's buffer is gone after presenting
+        if (!renderer()->SavePNG(options_.screenshot, error)) {
             std::cerr << error << '\n';
             code = 1;
         }
     }
-    if (!options.stateFile.empty() && !WriteState(options.stateFile)) {
-        std::cerr << "state dump '" << options.stateFile << "' could not be written\n";
+    if (!options_.stateFile.empty() && !WriteState(options_.stateFile)) {
+        std::cerr << "state dump '" << options_.stateFile << "' could not be written\n";
         code = 1;
     }
     // As on the phone, the store is written when the program ends normally.
@@ -122,8 +127,8 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
     RemoveServices();
     StopAudio();
     EventSystem::Reset();
-    window.reset();
-    offscreen.reset();
+    window_.reset();
+    offscreen_.reset();
     return code;
 }
 

@@ -8,6 +8,7 @@
 
 #include "content/Synth.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 namespace Corvane {
 namespace {
@@ -212,9 +213,14 @@ void SoundKit::Build() {
     for (const auto& name : store.names)
         if (!store.clips.count(name)) todo.push_back(name);
     std::vector<std::shared_ptr<const Engine::AudioClip>> made(todo.size());
+    auto make = [&](size_t i) { made[i] = std::make_shared<const Engine::AudioClip>(store.recipes.at(todo[i])()); };
     std::vector<std::thread> pool;
-    for (size_t i = 0; i < todo.size(); ++i)
-        pool.emplace_back([&, i] { made[i] = std::make_shared<const Engine::AudioClip>(store.recipes.at(todo[i])()); });
+    for (size_t i = 0; i < todo.size(); ++i) {
+        if (Engine::MainThread::workersAvailable)
+            pool.emplace_back(make, i);
+        else
+            make(i);
+    }
     for (auto& t : pool) t.join();
     for (size_t i = 0; i < todo.size(); ++i) store.clips[todo[i]] = made[i];
 }

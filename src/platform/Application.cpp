@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/Log.h"
 
 namespace Engine {
 namespace {
 bool g_quit = false;
+bool g_flushRequested = false;
 std::string g_dataPath;
 }  // namespace
 
@@ -37,6 +39,10 @@ void Application::SetPersistentDataPath(const std::string& path) {
     std::filesystem::create_directories(path, ec);
     if (ec) Log::Error("Cannot create the data folder " + path + ": " + ec.message() + " (progress will not be kept)");
 }
+
+void Application::RequestStorageFlush() { g_flushRequested = true; }
+
+bool Application::TakeStorageFlushRequest() { return std::exchange(g_flushRequested, false); }
 
 void Application::OpenURL(const std::string& url) {
     if (openURLHandler) {

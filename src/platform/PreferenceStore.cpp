@@ -147,6 +147,7 @@ bool PreferenceStore::Save() {
         fs::remove(temp, ec);
         return false;
     }
+    Application::RequestStorageFlush();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Renderer.h"
@@ -10,6 +12,8 @@ namespace Engine {
 // PollEvents feeds Input (mouse, touch, keys) and handles the application's own events:
 // closing sends OnApplicationPause(true) to every component and requests quit; losing focus or
 // minimising sends OnApplicationPause(true), coming back false; F11 toggles fullscreen.
+// In the browser the page's visibility is the pause instead of the focus. Touch follows the first
+// finger down until it lifts; further fingers are ignored.
 //
 // Usage:  auto win = Window::Open(375, 812, error);
 //         hooks.pollInput = [&] { Input::BeginFrame(); win->PollEvents(); EventSystem::Process(); };
@@ -32,6 +36,7 @@ private:
     std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<Renderer> renderer_;
     bool paused_ = false;
+    std::optional<int64_t> primaryFinger_;  // the one finger fed to Input
 };
 
 }  // namespace Engine
