@@ -34,6 +34,7 @@ bool WriteState(const std::string& path) {
 std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::string& executablePath, int& exitCode) {
     using namespace Engine;
     exitCode = 0;
+    Application::InstallInterruptHandlers();
     // Bad content stops the program with its one-line message before anything runs.
     if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
         std::cerr << *error << '\n';
@@ -103,6 +104,11 @@ bool GameRun::Frame() {
     Engine::World::Instance().Step(kFixedStep);
     if (options_.headless && frame_ == 0) SettleServices();
     ++frame_;
+    if (Engine::Application::InterruptSignal()) {
+        // Stopped from outside: save as a window close does, then finish the run normally.
+        Engine::World::Instance().SendApplicationPause(true);
+        return false;
+    }
     return true;
 }
 
@@ -123,6 +129,8 @@ int GameRun::Finish() {
     }
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
+    // An interrupted run says so, as shells do (130 for SIGINT, 143 for SIGTERM).
+    if (int signal = Application::InterruptSignal()) code = 128 + signal;
     World::Reset();
     RemoveServices();
     StopAudio();

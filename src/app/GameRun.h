@@ -21,7 +21,7 @@ public:
     // Loads the content, opens the window (or the off-screen surface) and the first scene.
     // Returns nullptr with `exitCode` set when the run cannot start.
     static std::unique_ptr<GameRun> Start(const AppOptions& options, const std::string& executablePath, int& exitCode);
-    // Runs one frame; false once the game has quit or reached --frames (nothing was run then).
+    // Runs one frame unless the game has quit or reached --frames; false when the run is to end.
     bool Frame();
     // Writes the screenshot and state dump, saves, and shuts everything down; the exit code.
     int Finish();

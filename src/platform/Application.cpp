@@ -1,5 +1,9 @@
 #include "platform/Application.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -11,6 +15,12 @@ namespace {
 bool g_quit = false;
 bool g_flushRequested = false;
 std::string g_dataPath;
+volatile std::sig_atomic_t g_interrupt = 0;
+
+extern "C" void OnInterrupt(int sig) {
+    if (g_interrupt != 0) _exit(128 + sig);  // already shutting down: the user insists
+    g_interrupt = sig;
+}
 }  // namespace
 
 bool Application::isHeadless = false;
@@ -20,6 +30,19 @@ std::function<void(const std::string&)> Application::openURLHandler;
 void Application::Quit() { g_quit = true; }
 bool Application::IsQuitRequested() { return g_quit; }
 void Application::ClearQuitRequest() { g_quit = false; }
+
+void Application::InstallInterruptHandlers() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SDL would turn them into a plain quit event
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // file writes in progress carry on
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int Application::InterruptSignal() { return g_interrupt; }
+void Application::ClearInterrupt() { g_interrupt = 0; }
 
 std::string Application::DefaultDataPath() {
     if (const char* env = std::getenv("GLIMMERLOOM_DATA_DIR"); env && *env) return env;

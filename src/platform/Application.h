@@ -11,6 +11,12 @@ public:
     static bool IsQuitRequested();
     static void ClearQuitRequest();
 
+    // SIGINT and SIGTERM ask the frame loop to stop at the end of the frame, as a window close does;
+    // a second one while shutting down ends the process at once with 128 + the signal number.
+    static void InstallInterruptHandlers();
+    static int InterruptSignal();  // the first signal received, 0 if none
+    static void ClearInterrupt();
+
     // Folder for saves and logs; created on first use.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);

@@ -54,6 +54,7 @@ private:
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+    bool awoken_ = false;        // Awake ran; until then OnEnable waits (a scene build queues both)
     bool started_ = false;
     bool destroying_ = false;
 };
@@ -113,7 +114,8 @@ public:
     bool IsDestroyed() const { return destroying_; }
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
-    // Adds a component: Awake runs at once, OnEnable too if the object is active.
+    // Adds a component: Awake runs at once, OnEnable too if the object is active; while a scene
+    // builder runs both wait until the builder returns.
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -124,7 +126,7 @@ public:
     }
 
     // Like AddComponent, but `setup` fills the component's fields (its scene data) before Awake
-    // runs, as a loaded scene would have them.
+    // runs, also outside a scene build.
     template <class T, class Setup>
     T* AddComponentWith(Setup&& setup) {
         static_assert(std::is_base_of_v<Component, T>);

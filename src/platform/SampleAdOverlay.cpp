@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/UIWidgets.h"
 
 namespace Engine {
 
@@ -51,32 +52,16 @@ const SampleCreative kCreatives[] = {
 };
 
 GameObject* Element(const char* name, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto* go = GameObject::Create(name, parent);
-    go->AddComponent<RectTransform>()->Place(anchor, position, size);
-    return go;
+    return UI::Element(parent->gameObject(), name, anchor, position, size);
 }
 
 UI::Image* Box(GameObject* go, Color color, bool rounded) {
-    auto* image = go->AddComponent<UI::Image>();
-    image->color = color;
-    if (rounded) {
-        image->sprite = RoundedSprite();
-        image->type = UI::Image::Type::Sliced;
-    }
-    return image;
+    return rounded ? UI::Panel(go, color, RoundedSprite(), true) : UI::Panel(go, color);
 }
 
 UI::Text* Label(GameObject* parent, const std::string& text, float size, Color color, TextAnchor alignment,
                 bool bold = false) {
-    auto* go = GameObject::Create("Label", &parent->transform);
-    go->AddComponent<RectTransform>()->Stretch();
-    auto* label = go->AddComponent<UI::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->color = color;
-    label->alignment = alignment;
-    label->fontStyle = bold ? FontStyle::Bold : FontStyle::Normal;
-    return label;
+    return UI::Label(parent, "Label", text, {size, color, alignment, bold});
 }
 
 }  // namespace
@@ -109,8 +94,7 @@ void SampleAdOverlay::Build() {
     static size_t shownCount = 0;  // each ad of the run shows the next creative
     const SampleCreative& creative = kCreatives[shownCount++ % std::size(kCreatives)];
 
-    auto* backdrop = GameObject::Create("Backdrop", root);
-    backdrop->AddComponent<RectTransform>()->Stretch();
+    auto* backdrop = UI::Filler(root->gameObject(), "Backdrop");
     Box(backdrop, Color::Hex(0x0B1020), false);
     backdrop->AddComponent<UI::ModalPanel>();
 
@@ -147,9 +131,7 @@ void SampleAdOverlay::Build() {
 
     auto* track = Element("Progress", &backdrop->transform, {0.5f, 0}, {0, 80}, {300, 10});
     Box(track, Color::Hex(0x2A3350), true);
-    auto* fill = GameObject::Create("Fill", &track->transform);
-    fill->AddComponent<RectTransform>()->Stretch();
-    progressFill_ = Box(fill, Color::Hex(0xFFC53D), false);
+    progressFill_ = Box(UI::Filler(track, "Fill"), Color::Hex(0xFFC53D), false);
     progressFill_->type = UI::Image::Type::Filled;
     progressFill_->fillMethod = UI::Image::FillMethod::Horizontal;
     progressFill_->fillAmount = 0;

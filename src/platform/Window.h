@@ -14,6 +14,7 @@ namespace Engine {
 // minimising sends OnApplicationPause(true), coming back false; F11 toggles fullscreen.
 // In the browser the page's visibility is the pause instead of the focus. Touch follows the first
 // finger down until it lifts; further fingers are ignored.
+// SIGINT and SIGTERM are not window events: the frame loop handles them (Application::InterruptSignal).
 //
 // Usage:  auto win = Window::Open(375, 812, error);
 //         hooks.pollInput = [&] { Input::BeginFrame(); win->PollEvents(); EventSystem::Process(); };

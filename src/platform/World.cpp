@@ -40,6 +40,8 @@ void World::Reset() {
     w.scenes_.clear();
     w.active_ = Scene{};
     w.pendingScene_.clear();
+    w.pendingCreate_.clear();
+    w.building_ = false;
     w.hooks = FrameHooks{};
     MainThread::Clear();
     Time::Reset();
@@ -72,7 +74,7 @@ void World::RunStarts() {
     size_t count = unstarted_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = unstarted_[i];
-        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->Start();
     }
@@ -90,11 +92,20 @@ void World::RunUpdates() {
 void World::OnComponentAttached(Component* c) {
     components_.push_back(c);
     unstarted_.push_back(c);
+    if (building_)
+        pendingCreate_.push_back(c);
+    else
+        RunCreate(c);
+}
+
+void World::RunCreate(Component* c) {
+    c->awoken_ = true;
     c->Awake();
     if (!c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy_) SetComponentActive(c, true);
 }
 
 void World::SetComponentActive(Component* c, bool active) {
+    if (!c->awoken_) return;  // its queued create runs OnEnable if it is still active then
     if (active && !c->enableCalled_) {
         c->enableCalled_ = true;
         c->OnEnable();
@@ -286,7 +297,7 @@ void World::FlushDestroys() {
                 c->OnDisable();
             }
             StopAllRoutines(c);
-            c->OnDestroy();
+            if (c->awoken_) c->OnDestroy();  // never created, nothing to undo
             StopAllRoutines(c);
         };
         for (GameObject* o : subtree)
@@ -370,9 +381,30 @@ void World::BuildScene(const std::string& name) {
         if (s.name == name) {
             active_ = Scene{s.name, s.buildIndex};
             auto builder = s.builder;  // the builder may register scenes
-            if (builder) builder();
+            if (builder) RunSceneBuilder(builder);
             return;
         }
+}
+
+void World::RunSceneBuilder(const std::function<void()>& builder) {
+    if (building_) {  // a nested build joins the running one
+        builder();
+        return;
+    }
+    struct Scope {
+        bool& flag;
+        explicit Scope(bool& f) : flag(f) { flag = true; }
+        ~Scope() { flag = false; }
+    };
+    {
+        Scope scope(building_);
+        builder();
+    }
+    // Creation order; a component added by one of these calls is created at once, as at run time.
+    std::vector<Component*> queued;
+    queued.swap(pendingCreate_);
+    for (Component* c : queued)
+        if (!c->destroying_) RunCreate(c);
 }
 
 }  // namespace Engine

@@ -43,6 +43,10 @@ public:
     void LoadScene(const std::string& name);
     // Loads at once; for start-up and tests, never from inside a frame.
     void LoadSceneImmediate(const std::string& name);
+    // Runs `builder` as a scene build: Awake and OnEnable of the components it adds are queued
+    // and run in creation order when it returns, so each "on create" sees the whole scene.
+    void RunSceneBuilder(const std::function<void()>& builder);
+    bool IsBuildingScene() const { return building_; }
     const Scene& GetActiveScene() const { return active_; }
     std::vector<Scene> RegisteredScenes() const;
 
@@ -102,6 +106,7 @@ private:
     void ApplySceneSwitch();
     void BuildScene(const std::string& name);
     void CompactRoutines();
+    void RunCreate(Component* component);
 
     struct SceneInfo {
         std::string name;
@@ -127,6 +132,8 @@ private:
     bool componentsDirty_ = false;
     bool routinesDirty_ = false;
     bool pendingStarts_ = false;
+    bool building_ = false;
+    std::vector<Component*> pendingCreate_;  // queued Awake/OnEnable of the running scene build
 };
 
 }  // namespace Engine

@@ -1,8 +1,10 @@
+#include <functional>
 #include <string>
 
 #include "platform/GameObject.h"
 #include "platform/StateDump.h"
 #include "platform/UI.h"
+#include "platform/UIWidgets.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/ServiceFacades.h"
 #include "services/AdsController.h"
@@ -40,21 +42,17 @@ public:
     }
 };
 
-GameObject* Panel(const char* name, Engine::Transform* parent, Engine::Vector2 anchor, Engine::Vector2 position,
+GameObject* Panel(const char* name, GameObject* parent, Engine::Vector2 anchor, Engine::Vector2 position,
                   Engine::Vector2 size, Color color) {
-    auto* go = GameObject::Create(name, parent);
-    go->AddComponent<RectTransform>()->Place(anchor, position, size);
-    go->AddComponent<Engine::UI::Image>()->color = color;
+    auto* go = Engine::UI::Element(parent, name, anchor, position, size);
+    Engine::UI::Panel(go, color);
     return go;
 }
 
-Engine::UI::Text* Caption(GameObject* parent, const std::string& text, float size, TextAnchor alignment) {
-    auto* go = GameObject::Create("Label", &parent->transform);
-    go->AddComponent<RectTransform>()->Stretch(12, 8, 12, 8);
-    auto* label = go->AddComponent<Engine::UI::Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = alignment;
+Engine::UI::Text* Caption(GameObject* parent, const std::string& text, float size, TextAnchor alignment,
+                          Color color = Color::White()) {
+    auto* label = Engine::UI::Label(parent, "Label", text, {size, color, alignment});
+    label->rectTransform()->Stretch(12, 8, 12, 8);
     return label;
 }
 
@@ -67,36 +65,36 @@ void BuildAdsPreviewScene() {
 
     auto* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Engine::Canvas>();
-    auto* background = GameObject::Create("Background", &canvasObject->transform);
-    background->AddComponent<RectTransform>()->Stretch();
-    auto* bg = background->AddComponent<Engine::UI::Image>();
-    bg->color = Color::Hex(0x17324D);
-    bg->raycastTarget = false;
+    auto* background = Engine::UI::Filler(canvasObject, "Background");
+    Engine::UI::Panel(background, Color::Hex(0x17324D))->raycastTarget = false;
 
-    auto* title = Panel("Title", &canvasObject->transform, {0.5f, 1}, {0, -30}, {340, 50}, Color::Clear());
+    auto* title = Panel("Title", canvasObject, {0.5f, 1}, {0, -30}, {340, 50}, Color::Clear());
     Caption(title, "Ads preview - developer", 20, TextAnchor::MiddleCenter)->fontStyle = Engine::FontStyle::Bold;
 
-    auto* board = Panel("BoardPad", &canvasObject->transform, {0.5f, 1}, {0, -100}, {320, 320}, Color::Hex(0x24507A));
+    auto* board = Panel("BoardPad", canvasObject, {0.5f, 1}, {0, -100}, {320, 320}, Color::Hex(0x24507A));
     Caption(board, "Board stand-in\n(press me)", 20, TextAnchor::MiddleCenter);
     board->AddComponent<Engine::UI::Button>()->AddListener([preview] { ++preview->boardPresses; });
 
-    auto* rewarded =
-        Panel("WatchRewardedButton", &canvasObject->transform, {0.5f, 0}, {0, 250}, {300, 56}, Color::Hex(0xFFC53D));
-    Caption(rewarded, "Watch a rewarded video", 20, TextAnchor::MiddleCenter)->color = Color::Hex(0x1B1B1B);
-    rewarded->AddComponent<Engine::UI::Button>()->AddListener([preview] {
-        AdsController::ShowRewardedAds([preview] { ++preview->rewards; },
-                                       [preview](const std::string& m) { preview->lastMessage = m; });
-    });
+    auto failed = [preview](const std::string& m) { preview->lastMessage = m; };
+    const struct {
+        const char* name;
+        const char* caption;
+        float y;
+        Color color;
+        std::function<void()> show;
+    } buttons[] = {
+        {"WatchRewardedButton", "Watch a rewarded video", 250, Color::Hex(0xFFC53D),
+         [preview, failed] { AdsController::ShowRewardedAds([preview] { ++preview->rewards; }, failed); }},
+        {"InterstitialButton", "Show an interstitial", 176, Color::Hex(0x9BE7FF),
+         [preview, failed] { AdsController::ShowIntertitialAds([preview] { ++preview->continues; }, failed); }},
+    };
+    for (const auto& b : buttons) {
+        auto* o = Panel(b.name, canvasObject, {0.5f, 0}, {0, b.y}, {300, 56}, b.color);
+        Caption(o, b.caption, 20, TextAnchor::MiddleCenter, Color::Hex(0x1B1B1B));
+        o->AddComponent<Engine::UI::Button>()->AddListener(b.show);
+    }
 
-    auto* interstitial =
-        Panel("InterstitialButton", &canvasObject->transform, {0.5f, 0}, {0, 176}, {300, 56}, Color::Hex(0x9BE7FF));
-    Caption(interstitial, "Show an interstitial", 20, TextAnchor::MiddleCenter)->color = Color::Hex(0x1B1B1B);
-    interstitial->AddComponent<Engine::UI::Button>()->AddListener([preview] {
-        AdsController::ShowIntertitialAds([preview] { ++preview->continues; },
-                                          [preview](const std::string& m) { preview->lastMessage = m; });
-    });
-
-    auto* status = Panel("Status", &canvasObject->transform, {0.5f, 0}, {0, 40}, {340, 110}, Color::Clear());
+    auto* status = Panel("Status", canvasObject, {0.5f, 0}, {0, 40}, {340, 110}, Color::Clear());
     preview->status = Caption(status, "", 16, TextAnchor::UpperCenter);
     status->GetComponent<Engine::UI::Image>()->raycastTarget = false;
     title->GetComponent<Engine::UI::Image>()->raycastTarget = false;

@@ -12,6 +12,7 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
+#include "scenes/Widgets.h"
 
 namespace Corvane {
 
@@ -39,23 +40,10 @@ const Color kLabel = Color::Hex(0xF4F1E8);
 const Color kSubtle = Color::Hex(0xB4AEDD);
 const Color kGold = Color::Hex(0xFFD34E);
 
-Engine::RectTransform* Rect(GameObject* o, Vector2 anchor, Vector2 position, Vector2 size) {
-    return o->AddComponent<Engine::RectTransform>()->Place(anchor, position, size);
-}
-
 Engine::UI::Text* Label(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
-                        float fontSize, Color colour, const std::string& text, bool bold = true) {
-    auto* o = GameObject::Create(name, &parent->transform);
-    Rect(o, anchor, position, size);
-    auto* t = o->AddComponent<Engine::UI::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->color = colour;
-    t->alignment = Engine::TextAnchor::MiddleCenter;
-    t->fontStyle = bold ? Engine::FontStyle::Bold : Engine::FontStyle::Normal;
-    t->wrap = false;
-    t->shadow = true;
-    return t;
+                        float fontSize, Color colour, const std::string& text) {
+    return Engine::UI::AddText(Engine::UI::Element(parent, name, anchor, position, size), text,
+                               Widgets::Lettering(fontSize, colour));
 }
 
 GameObject* MakeEffect() {
@@ -135,47 +123,32 @@ void BuildBlockPuzzleScene() {
     // Interface: score on top, best score beside it, the end-of-game panel over everything.
     auto* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 10;
-    auto* hud = GameObject::Create("Hud", &canvasObject->transform);
-    Rect(hud, {0.5f, 1}, {0, -24}, {375, 140});
+    auto* hud = Engine::UI::Element(canvasObject, "Hud", {0.5f, 1}, {0, -24}, {375, 140});
     Label(hud, "ScoreCaption", {0.5f, 0.5f}, {0, 30}, {200, 24}, 15, kSubtle, "SCORE");
     manager->scoreText = Label(hud, "ScoreText", {0.5f, 0.5f}, {0, -8}, {240, 56}, 44, kLabel, "0");
-    auto* bestIcon = GameObject::Create("BestIcon", &hud->transform);
-    Rect(bestIcon, {0, 0.5f}, {34, 30}, {24, 24});
-    auto* iconImage = bestIcon->AddComponent<Engine::UI::Image>();
-    iconImage->sprite = ArtKit::Get("icon_star");
-    iconImage->color = kGold;
-    iconImage->raycastTarget = false;
+    auto* bestIcon = Engine::UI::Element(hud, "BestIcon", {0, 0.5f}, {34, 30}, {24, 24});
+    Widgets::Picture(bestIcon, "icon_star")->color = kGold;
     auto* best = Label(hud, "BestScoreText", {0, 0.5f}, {80, 30}, {90, 26}, 20, kGold, "0");
     best->alignment = Engine::TextAnchor::MiddleLeft;
     best->gameObject()->AddComponent<BestScore>()->text = best;
 
-    auto* panel = GameObject::Create("GameOverPanel", &canvasObject->transform);
-    Rect(panel, {0.5f, 0.5f}, {0, 0}, {375, 812})->Stretch();
-    panel->AddComponent<Engine::UI::ModalPanel>();
-    auto* dim = panel->AddComponent<Engine::UI::Image>();
-    dim->color = {0.02f, 0.03f, 0.08f, 0.72f};
-    auto* card = GameObject::Create("Card", &panel->transform);
-    Rect(card, {0.5f, 0.5f}, {0, 10}, {300, 340});
-    auto* cardImage = card->AddComponent<Engine::UI::Image>();
-    cardImage->sprite = ArtKit::Get("panel");
-    cardImage->type = Engine::UI::Image::Type::Sliced;
+    Widgets::DialogLook look{"GameOverPanel", "Backdrop", "Card", {300, 340}};
+    look.dim = {0.02f, 0.03f, 0.08f, 0.72f};
+    look.popIn = false;
+    Widgets::Dialog dialog = Widgets::BuildDialog(canvasObject, look);
+    auto* card = dialog.panel;
     // Anchored to the card's top edge: each y is the distance of the label's top from it.
     Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "No more moves");
     Label(card, "ScoreCaption", {0.5f, 1}, {0, -90}, {280, 22}, 15, kSubtle, "SCORE");
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    menu->menuPanel = panel;
+    menu->menuPanel = dialog.root;
     menu->gameManager = manager;
     menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -112}, {280, 52}, 44, kLabel, "0");
     Label(card, "BestCaption", {0.5f, 1}, {0, -172}, {280, 22}, 15, kSubtle, "BEST");
     menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -194}, {280, 36}, 28, kGold, "0");
-    auto* restart = GameObject::Create("RestartButton", &card->transform);
-    Rect(restart, {0.5f, 0}, {0, 30}, {220, 64});
-    auto* restartImage = restart->AddComponent<Engine::UI::Image>();
-    restartImage->sprite = ArtKit::Get("button_green");
-    restartImage->type = Engine::UI::Image::Type::Sliced;
-    restart->AddComponent<Engine::UI::Button>()->AddListener([menu] { menu->OnRestartGameClick(); });
-    auto* restartLabel = Label(restart, "Label", {0.5f, 0.5f}, {0, 2}, {220, 64}, 24, Color::White(), "Play again");
-    restartLabel->gameObject()->GetComponent<Engine::RectTransform>()->Stretch();
+    auto* restart = Widgets::Box(card, "RestartButton", {0.5f, 0}, {0, 62}, {220, 64});
+    Widgets::KitButton(restart, "button_green", true)->AddListener([menu] { menu->OnRestartGameClick(); });
+    Widgets::Label(restart, "Label", "Play again", 24, Color::White());
 }
 
 }  // namespace Corvane

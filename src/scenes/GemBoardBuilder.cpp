@@ -8,44 +8,46 @@
 
 namespace Corvane {
 
-GemBoard CreateGemBoard(const GemBoardLayout& layout) {
+GemBoardFrame CreateGemBoardFrame(const GemBoardLayout& layout) {
     const AssetDatabase& assets = AssetDatabase::Instance();
-    GemBoard board;
-    board.layout = layout;
-    board.root = Engine::GameObject::Create("GemBoard");
+    GemBoardFrame frame;
+    frame.layout = layout;
+    frame.root = Engine::GameObject::Create("GemBoard");
 
-    auto* visualObject = Engine::GameObject::Create("GlimmerVisual", &board.root->transform);
-    board.glimmerVisual = visualObject->AddComponent<GlimmerVisual>();
+    auto* visualObject = Engine::GameObject::Create("GlimmerVisual", &frame.root->transform);
+    frame.glimmerVisual = visualObject->AddComponent<GlimmerVisual>();
     GemVisualStyle style;
     style.cellSize = layout.cellSize;
     style.moveVisualAnimSO = assets.FindVisualAnim("move");
     style.exchangeVisualAnimSO = assets.FindVisualAnim("exchange");
-    board.glimmerVisual->gemTemplate = MakeGemVisualTemplate(style);
-    board.glimmerVisual->gemStartXOffset = layout.gemStartXOffset;
-    board.glimmerVisual->gemGridStartYOffset = layout.gemGridStartYOffset;
+    frame.glimmerVisual->gemTemplate = MakeGemVisualTemplate(style);
+    frame.glimmerVisual->gemStartXOffset = layout.gemStartXOffset;
+    frame.glimmerVisual->gemGridStartYOffset = layout.gemGridStartYOffset;
+    return frame;
+}
 
-    auto* gridObject = Engine::GameObject::Create("GlimmerLevelGrid", &board.root->transform);
-    board.levelGrid = gridObject->AddComponent<GlimmerLevelGrid>();
-    board.levelGrid->glimmerVisual = board.glimmerVisual;
-    board.levelGrid->cellSize = layout.cellSize;
-    board.levelGrid->yOffset = layout.yOffset;
+void WireGemBoardGrid(const GemBoardFrame& frame, BaseLevelGrid& grid) {
+    grid.glimmerVisual = frame.glimmerVisual;
+    grid.cellSize = frame.layout.cellSize;
+    grid.yOffset = frame.layout.yOffset;
+}
 
-    auto* missionObject = Engine::GameObject::Create("ScoreMission", &board.root->transform);
-    board.mission = missionObject->AddComponent<ScoreMission>();
+GemBoard CreateGemBoard(const GemBoardLayout& layout) {
+    const AssetDatabase& assets = AssetDatabase::Instance();
+    GemBoard board = CreateGemBoardOf<GlimmerLevelGrid, ScoreMission>(layout, "GlimmerLevelGrid", "ScoreMission");
     board.mission->levelSOArray = assets.ClassicLevels();
     board.mission->randomLevelSO = assets.RandomLevel();
     return board;
 }
 
-void StartGemBoardLevel(GemBoard& board, int level, bool flyIn) {
-    ScoreMission* mission = board.mission;
-    mission->Load(level);
-    board.levelGrid->CreateLevelGrid(mission->GetWidth(), mission->GetHeight(),
-                                     [mission](GemGridSystem& g, int x, int y) { return mission->CreateGemGridPosition(g, x, y); });
-    if (flyIn) board.levelGrid->CreateGemGridVisualAsync();
+void StartGemBoardLevel(BaseLevelGrid& grid, BaseMission& mission, int level, bool flyIn) {
+    mission.Load(level);
+    grid.CreateLevelGrid(mission.GetWidth(), mission.GetHeight(),
+                         [&mission](GemGridSystem& g, int x, int y) { return mission.CreateGemGridPosition(g, x, y); });
+    if (flyIn) grid.CreateGemGridVisualAsync();
 }
 
-void AddGemBoardBackdrop(GemBoard& board, int width, int height) {
+void AddGemBoardBackdrop(const GemBoardFrame& board, int width, int height) {
     const float cell = board.layout.cellSize;
     const Engine::Vector3 centre{0, board.layout.yOffset, 0};
     auto* frame = Engine::GameObject::Create("BoardFrame", &board.root->transform);

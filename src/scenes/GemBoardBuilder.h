@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+
+#include "board/BaseLevelGrid.h"
+#include "board/BaseMission.h"
 #include "board/GlimmerLevelGrid.h"
 #include "board/ScoreMission.h"
 #include "platform/Camera.h"
@@ -15,25 +19,51 @@ struct GemBoardLayout {
     float framePadding = 0.6f;          // board frame beyond the outer cells
 };
 
-// The classic board's pieces, wired together.
-struct GemBoard {
+// What every board has, whatever its grid and mission types.
+struct GemBoardFrame {
     Engine::GameObject* root = nullptr;
-    GlimmerLevelGrid* levelGrid = nullptr;
     GlimmerVisual* glimmerVisual = nullptr;
-    ScoreMission* mission = nullptr;
     GemBoardLayout layout;
 };
 
-// Creates the classic board under one root: the level grid, its visual layer with the gem and
-// burst templates and movement curves of the asset database, and the score mission holding the
-// hand-made levels and the random definition. No level is loaded yet.
+// A board's pieces, wired together: a level grid of type `Grid` and a mission of type `Mission`.
+template <class Grid, class Mission>
+struct GemBoardOf : GemBoardFrame {
+    Grid* levelGrid = nullptr;
+    Mission* mission = nullptr;
+};
+using GemBoard = GemBoardOf<GlimmerLevelGrid, ScoreMission>;
+
+// The root and the visual layer (gem and burst templates, movement curves of the asset database).
+GemBoardFrame CreateGemBoardFrame(const GemBoardLayout& layout);
+// Hands the frame's visual layer and layout to a level grid.
+void WireGemBoardGrid(const GemBoardFrame& frame, BaseLevelGrid& grid);
+
+// Creates a board under one root: the visual layer, the level grid (object `gridName`) and the
+// mission (object `missionName`), which the caller fills. No level is loaded yet.
+template <class Grid, class Mission>
+GemBoardOf<Grid, Mission> CreateGemBoardOf(const GemBoardLayout& layout, const std::string& gridName,
+                                           const std::string& missionName) {
+    GemBoardOf<Grid, Mission> board;
+    static_cast<GemBoardFrame&>(board) = CreateGemBoardFrame(layout);
+    board.levelGrid = Engine::GameObject::Create(gridName, &board.root->transform)->template AddComponent<Grid>();
+    WireGemBoardGrid(board, *board.levelGrid);
+    board.mission = Engine::GameObject::Create(missionName, &board.root->transform)->template AddComponent<Mission>();
+    return board;
+}
+
+// The classic board: its score mission holds the hand-made levels and the random definition.
 GemBoard CreateGemBoard(const GemBoardLayout& layout = {});
 
 // Loads `level` into the mission and builds its grid; with `flyIn` the visuals fly in row by row.
-void StartGemBoardLevel(GemBoard& board, int level, bool flyIn = true);
+void StartGemBoardLevel(BaseLevelGrid& grid, BaseMission& mission, int level, bool flyIn = true);
+template <class Grid, class Mission>
+void StartGemBoardLevel(GemBoardOf<Grid, Mission>& board, int level, bool flyIn = true) {
+    StartGemBoardLevel(*board.levelGrid, *board.mission, level, flyIn);
+}
 
 // Draws the board's frame and cell tiles behind the gems for a width x height board.
-void AddGemBoardBackdrop(GemBoard& board, int width, int height);
+void AddGemBoardBackdrop(const GemBoardFrame& board, int width, int height);
 
 // Sets the camera so `columns` cells plus `margin` world units each side fill the screen width.
 void FitCameraToBoardWidth(Engine::Camera& camera, int columns, float cellSize, float margin);

@@ -5,31 +5,22 @@
 #include "classic/PraiseSpawnerManager.h"
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
-#include "content/SoundKit.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/SpriteRenderer.h"
-#include "props/PropsActionManager.h"
 #include "scenes/ClassicSceneParts.h"
-#include "scenes/ClassicWidgets.h"
-#include "scenes/GemBoardBuilder.h"
-#include "scenes/SceneBuilders.h"
-#include "scenes/ServiceFacades.h"
-#include "services/UserInput.h"
-#include "shell/GlimmerUI.h"
+#include "scenes/GemModeScene.h"
 #include "shell/PauseDialogUI.h"
+#include "scenes/SceneBuilders.h"
+#include "scenes/Widgets.h"
+#include "shell/GlimmerUI.h"
 #include "shell/ScaleUp.h"
-#include "shell/Toast.h"
 
 namespace Corvane {
 
 namespace {
 
 using namespace Engine;
-using namespace ClassicWidgets;
+using namespace Widgets;
 
 constexpr const char* kPage = "classic";
 const Color kCream = Color::Hex(0xFFF3C4);
@@ -54,10 +45,9 @@ struct Hud {
     UI::Button* pause = nullptr;
 };
 
-Hud BuildHud() {
+Hud BuildHud(GameObject* canvas) {
     Hud hud;
-    hud.canvas = GameObject::Create("HUDCanvas");
-    hud.canvas->AddComponent<Canvas>()->sortingOrder = 0;
+    hud.canvas = canvas;
     auto* bar = Box(hud.canvas, "TopBar", {0.5f, 1}, {0, -80}, {359, 140});
     Picture(bar, "panel", true);
     hud.pause = RoundButton(bar, "PauseButton", "icon_pause", "purple", {0, 1}, {38, -36}, 52);
@@ -72,80 +62,6 @@ Hud BuildHud() {
     auto* hint = Box(hud.canvas, "Hint", {0.5f, 0}, {0, 96}, {340, 24});
     Label(hint, "HintLabel", "Tap two or more touching gems of a kind", 15, kLavender, TextAnchor::MiddleCenter, false)->color.a = 0.8f;
     return hud;
-}
-
-PauseDialogUI* BuildPauseDialog(GameObject* canvas, BaseGameManager* manager) {
-    auto* root = GameObject::Create("PauseDialog", &canvas->transform);
-    root->AddComponent<RectTransform>()->Stretch();
-    root->AddComponent<UI::ModalPanel>();
-    auto* backdrop = GameObject::Create("PauseBackdrop", &root->transform);
-    backdrop->AddComponent<RectTransform>()->Stretch();
-    backdrop->AddComponent<UI::Image>()->color = {0.02f, 0.02f, 0.08f, 0.65f};
-    auto* backdropButton = backdrop->AddComponent<UI::Button>();
-    backdropButton->pressedScale = 1;
-    auto* panel = Box(root, "PausePanel", {0.5f, 0.5f}, {0, 10}, {300, 380});
-    Picture(panel, "panel", true)->raycastTarget = true;
-    panel->AddComponent<ScaleUp>();
-    Label(Box(panel, "PauseTitle", {0.5f, 1}, {0, -52}, {240, 44}), "PauseTitleLabel", "PAUSED", 34, kCream);
-    auto* close = RoundButton(panel, "PauseCloseButton", "icon_close", "grey", {1, 1}, {-26, -26}, 46);
-    auto* resume = WideButton(panel, "PauseResumeButton", "Resume", "green", {0.5f, 0.5f}, {0, 40}, {224, 62});
-    auto* newGame = WideButton(panel, "PauseNewGameButton", "New Game", "orange", {0.5f, 0.5f}, {0, -36}, {224, 62});
-    auto* menu = WideButton(panel, "PauseMainMenuButton", "Main Menu", "blue", {0.5f, 0.5f}, {0, -112}, {224, 62});
-    return root->AddComponentWith<PauseDialogUI>([&](PauseDialogUI& d) {
-        d.resumeButton = resume;
-        d.mainMenuButton = menu;
-        d.newGameButton = newGame;
-        d.closeButton = close;
-        d.backgroundButton = backdropButton;
-        d.gameManager = manager;
-        d._page = kPage;
-    });
-}
-
-void BuildGameOverDialog(GameObject* canvas) {
-    auto* root = GameObject::Create("GameOverDialog", &canvas->transform);
-    root->AddComponent<RectTransform>()->Stretch();
-    root->AddComponent<UI::ModalPanel>();
-    auto* backdrop = GameObject::Create("GameOverBackdrop", &root->transform);
-    backdrop->AddComponent<RectTransform>()->Stretch();
-    backdrop->AddComponent<UI::Image>()->color = {0.02f, 0.02f, 0.08f, 0.7f};
-    auto* panel = Box(root, "GameOverPanel", {0.5f, 0.5f}, {0, 10}, {310, 470});
-    Picture(panel, "panel", true)->raycastTarget = true;
-    panel->AddComponent<ScaleUp>();
-    auto* title = Label(Box(panel, "GameOverTitle", {0.5f, 1}, {0, -52}, {280, 48}), "GameOverTitleLabel", "GAME OVER", 36,
-                        Color::Hex(0xFF8A8A));
-    auto* badgeBox = Box(panel, "NewRecordBadge", {0.5f, 1}, {0, -52}, {210, 96});
-    auto* badge = Picture(badgeBox, "new_record");
-    badge->preserveAspect = true;
-    // The badge breathes while it celebrates a new best.
-    auto* animator = badgeBox->AddComponent<Animator>();
-    AnimationClip rest{"rest", 0.1f, false, {{AnimationClip::Property::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}, {}};
-    AnimationClip pulse{"best", 0.9f, true,
-                        {{AnimationClip::Property::Scale,
-                          AnimationCurve({{0, 1}, {0.45f, 1.09f}, {0.9f, 1}})}},
-                        {}};
-    animator->AddState("rest", rest);
-    animator->AddState("best", pulse);
-    animator->AddTransition("rest", "best").WhenBool("best", true);
-    animator->AddTransition("best", "rest").WhenBool("best", false);
-    animator->SetEnabled(false);
-    auto* score = Label(Box(panel, "GameOverScore", {0.5f, 0.5f}, {0, 100}, {260, 70}), "GameOverScoreLabel", "0", 58, kCream);
-    auto* best = Label(Box(panel, "GameOverBest", {0.5f, 0.5f}, {0, 48}, {260, 30}), "GameOverBestLabel", "BEST 0", 20, kLavender);
-    auto* restart = WideButton(panel, "GameOverRestartButton", "Retry Stage", "green", {0.5f, 0.5f}, {0, -30}, {230, 62});
-    auto* newGame = WideButton(panel, "GameOverNewGameButton", "New Game", "orange", {0.5f, 0.5f}, {0, -102}, {230, 62});
-    auto* menu = WideButton(panel, "GameOverMainMenuButton", "Main Menu", "blue", {0.5f, 0.5f}, {0, -174}, {230, 62});
-    root->AddComponentWith<GameOverUI>([&](GameOverUI& d) {
-        d.restartButton = restart;
-        d.newGameButton = newGame;
-        d.mainMenuButton = menu;
-        d.scoreText = score;
-        d.bestScoreText = best;
-        d.gameOverText = title;
-        d.newRecordImage = badge;
-        d.animator = animator;
-        d.hasAd = true;
-        d._page = kPage;
-    });
 }
 
 void BuildBanners(GameObject* canvas) {
@@ -167,14 +83,6 @@ void BuildBanners(GameObject* canvas) {
     levelUp->AddComponent<ScaleUp>();
     Label(levelUp, "LevelUpLabel", "LEVEL UP!", 32, Color::Hex(0x5A2A00))->shadow = false;
     levelUp->AddComponentWith<LevelupUI>([](LevelupUI& l) { l.showTimeMax = 1; });
-}
-
-void BuildToast(GameObject* canvas) {
-    auto* box = Box(canvas, "Toast", {0.5f, 0}, {0, 150}, {330, 58});
-    Picture(box, "panel_toast", true);
-    auto* text = Label(box, "ToastLabel", "", 17, Color::White());
-    text->wrap = true;
-    box->AddComponentWith<Toast>([&](Toast& t) { t.toastText = text; });
 }
 
 // The floating "+points" over the board: rises and fades.
@@ -214,52 +122,29 @@ public:
 }  // namespace
 
 void BuildGlimmerGameScene() {
-    auto* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->transform.localPosition = {0, 0, -10};
-    auto* camera = cameraObject->AddComponent<Camera>();
+    GemModeSpec spec;
+    spec.page = kPage;
+    spec.layout = ClassicLayout();
+    auto scene = BuildGemModeScene(spec, [&spec] {
+        GemBoard board = CreateGemBoard(spec.layout);
+        board.mission->Load(GlimmerRepository::Instance().GetLevel());
+        return board;
+    });
+    if (!scene.ok) return;
 
-    if (auto error = AssetDatabase::EnsureLoaded()) {
-        Log::Error(*error);
-        return;
-    }
-    // The hub comes first: every other gem-mode component looks it up on create.
-    GameObject::Create("AIEventManager")->AddComponent<AIEventManager>();
-
-    GemBoard board = CreateGemBoard(ClassicLayout());
-    board.mission->Load(GlimmerRepository::Instance().GetLevel());
-    const int width = board.mission->GetWidth();
-    AddGemBoardBackdrop(board, width, board.mission->GetHeight());
-    FitCameraToBoardWidth(*camera, std::max(width, 10), board.layout.cellSize,
-                          board.layout.framePadding * board.layout.cellSize + 0.5f);
-
-    auto* background = GameObject::Create("Background");
-    auto* backgroundSprite = background->AddComponent<SpriteRenderer>();
-    backgroundSprite->sprite = ArtKit::Get("background");
-    backgroundSprite->size = {camera->orthographicSize * 2, camera->orthographicSize * 2};
-    backgroundSprite->sortingOrder = -10;
-
-    auto* userInput = GameObject::Create("UserInput")->AddComponent<UserInput>();
-    auto* props = GameObject::Create("PropsActionManager")->AddComponent<PropsActionManager>();
     auto* aiObject = GameObject::Create("GlimmerActionAI");
     auto* ai = aiObject->AddComponentWith<GlimmerActionAI>([&](GlimmerActionAI& a) {
-        a.levelGrid = board.levelGrid;
-        a.propsActionManager = props;
-        a.userInput = userInput;
+        a.levelGrid = scene.board.levelGrid;
+        a.propsActionManager = scene.propsActionManager;
+        a.userInput = scene.userInput;
     });
     auto* manager = GameObject::Create("GlimmerManager")->AddComponentWith<GlimmerManager>([&](GlimmerManager& m) {
-        m.mission = board.mission;
+        m.mission = scene.board.mission;
     });
-    auto* services = GameObject::Create("Services");
-    AddAdsFacade(services);
-    AddAnalyticsStarter(services);
+    scene.pauseDialog->gameManager = manager;
 
-    Hud hud = BuildHud();
-    auto* dialogs = GameObject::Create("DialogCanvas");
-    dialogs->AddComponent<Canvas>()->sortingOrder = 20;
-    BuildBanners(dialogs);
-    PauseDialogUI* pause = BuildPauseDialog(dialogs, manager);
-    BuildGameOverDialog(dialogs);
-    BuildToast(dialogs);
+    Hud hud = BuildHud(scene.hudCanvas);
+    BuildBanners(scene.bannerLayer);
     hud.canvas->AddComponentWith<GlimmerUI>([&](GlimmerUI& ui) {
         ui.scoreText = hud.score;
         ui.targetScoreText = hud.target;
@@ -267,11 +152,9 @@ void BuildGlimmerGameScene() {
         ui.stageClearImage = hud.stageClear;
         ui.bestScoreText = hud.best;
         ui.pauseButton = hud.pause;
-        ui.pauseDialogUI = pause;
+        ui.pauseDialogUI = scene.pauseDialog;
     });
 
-    // One canvas unit in world units, to place the praise below the HUD's score label.
-    const float unit = camera->orthographicSize * 2 / 812.f;
     GameObject::Create("PraiseSpawnerManager")->AddComponentWith<PraiseSpawnerManager>([&](PraiseSpawnerManager& p) {
         p.scoreTextTemplate = MakeScoreText;
         p.praiseUITemplate = [](Transform* parent) {
@@ -282,18 +165,11 @@ void BuildGlimmerGameScene() {
         p.priaseSOArray = AssetDatabase::Instance().PriaseTiers();
         p.glimmerAIObject = aiObject;
         p.scoreTextUIRect = hud.score->GetComponent<RectTransform>();
-        p.priaseTextOffset = -86 * unit;
+        // One canvas unit in world units: the praise sits below the HUD's score label.
+        p.priaseTextOffset = -86 * scene.canvasUnit;
     });
 
-    auto* audio = GameObject::Create("ClassicSounds");
-    audio->AddComponent<ClassicSounds>();
-    auto* music = audio->AddComponent<AudioSource>();
-    music->clip = SoundKit::Get("music");
-    music->loop = true;
-    music->volume = 0.45f;
-    music->outputAudioMixerGroup = AudioGroup::Music;
-    music->playOnAwake = true;
-
+    scene.audio->AddComponent<ClassicSounds>();
     GameObject::Create("ClassicState")->AddComponentWith<GlimmerStateDump>([&](GlimmerStateDump& d) {
         d.manager = manager;
         d.actionAI = ai;

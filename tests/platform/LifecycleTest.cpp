@@ -145,3 +145,56 @@ TEST_F(LifecycleTest, SceneDataIsInPlaceBeforeAwake) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records in Awake whether a later sibling object already exists, and adds a helper on create.
+struct Looker : Engine::Component {
+    bool sawLate = false;
+    void Awake() override {
+        g_calls.push_back("look.Awake");
+        sawLate = Engine::World::Instance().FindObjectOfType<Recorder>(true) != nullptr;
+        gameObject()->AddComponent<Recorder>("helper");  // created at once, inside this Awake
+    }
+};
+
+TEST_F(LifecycleTest, SceneBuildQueuesCreatesUntilTheBuilderReturns) {
+    Looker* looker = nullptr;
+    world().RunSceneBuilder([&] {
+        looker = GameObject::Create("looker")->AddComponent<Looker>();
+        auto* hidden = GameObject::Create("hidden");
+        hidden->AddComponent<Recorder>("hidden");
+        hidden->SetActive(false);
+        auto* flicker = GameObject::Create("flicker");
+        flicker->AddComponent<Recorder>("flicker");
+        flicker->SetActive(false);
+        flicker->SetActive(true);  // still one OnEnable, after its Awake
+        auto* gone = GameObject::Create("gone");
+        gone->AddComponent<Recorder>("gone");
+        Engine::Destroy(gone);
+        GameObject::Create("late")->AddComponent<Recorder>("late");
+        EXPECT_TRUE(g_calls.empty());
+    });
+    EXPECT_TRUE(looker->sawLate);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"look.Awake", "helper.Awake", "helper.OnEnable", "hidden.Awake",
+                                                 "flicker.Awake", "flicker.OnEnable", "late.Awake", "late.OnEnable"}));
+    g_calls.clear();
+    Step();  // the destroyed one never ran, so it is not told it goes
+    // Start and Update follow the order the components were added in.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"flicker.Start", "late.Start", "helper.Start", "flicker.Update",
+                                                 "late.Update", "helper.Update"}));
+}
+
+TEST_F(LifecycleTest, LoadingASceneRunsItsBuilderAsABuild) {
+    bool queued = false;
+    world().RegisterScene("S", 0, [&] {
+        GameObject::Create("a")->AddComponent<Recorder>();
+        queued = g_calls.empty() && world().IsBuildingScene();
+    });
+    world().LoadSceneImmediate("S");
+    EXPECT_TRUE(queued);
+    EXPECT_FALSE(world().IsBuildingScene());
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+}  // namespace

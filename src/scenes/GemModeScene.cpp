@@ -1,0 +1,161 @@
+#include "scenes/GemModeScene.h"
+
+#include <algorithm>
+
+#include "classic/AIEventManager.h"
+#include "content/ArtKit.h"
+#include "content/AssetDatabase.h"
+#include "content/SoundKit.h"
+#include "platform/Animator.h"
+#include "platform/Audio.h"
+#include "platform/Camera.h"
+#include "platform/Log.h"
+#include "platform/SpriteRenderer.h"
+#include "props/PropsActionManager.h"
+#include "scenes/ServiceFacades.h"
+#include "scenes/Widgets.h"
+#include "services/UserInput.h"
+#include "shell/PauseDialogUI.h"
+
+namespace Corvane {
+
+namespace {
+
+using namespace Engine;
+using namespace Widgets;
+
+const Color kCream = Color::Hex(0xFFF3C4);
+const Color kLavender = Color::Hex(0xB9B3E6);
+
+PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
+    Dialog d = BuildDialog(canvas, {"PauseDialog", "PauseBackdrop", "PausePanel", {300, 380}});
+    auto* backdropButton = UI::AddButton(d.backdrop, nullptr);
+    backdropButton->pressedScale = 1;
+    DialogTitle(d.panel, "PauseTitle", "PAUSED", {240, 44}, 34, kCream);
+    auto* close = RoundButton(d.panel, "PauseCloseButton", "icon_close", "grey", {1, 1}, {-26, -26}, 46);
+    auto buttons = ButtonColumn(d.panel,
+                                {{"PauseResumeButton", "Resume", "green"},
+                                 {"PauseNewGameButton", "New Game", "orange"},
+                                 {"PauseMainMenuButton", "Main Menu", "blue"}},
+                                40, 76, {224, 62});
+    return d.root->AddComponentWith<PauseDialogUI>([&](PauseDialogUI& p) {
+        p.resumeButton = buttons[0];
+        p.newGameButton = buttons[1];
+        p.mainMenuButton = buttons[2];
+        p.closeButton = close;
+        p.backgroundButton = backdropButton;
+        p._page = spec.page;
+    });
+}
+
+// The new-best badge breathes while it celebrates.
+Animator* AddBadgeAnimator(GameObject* badge) {
+    auto* animator = badge->AddComponent<Animator>();
+    AnimationClip rest{"rest", 0.1f, false, {{AnimationClip::Property::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}, {}};
+    AnimationClip pulse{"best", 0.9f, true,
+                        {{AnimationClip::Property::Scale, AnimationCurve({{0, 1}, {0.45f, 1.09f}, {0.9f, 1}})}},
+                        {}};
+    animator->AddState("rest", rest);
+    animator->AddState("best", pulse);
+    animator->AddTransition("rest", "best").WhenBool("best", true);
+    animator->AddTransition("best", "rest").WhenBool("best", false);
+    animator->SetEnabled(false);
+    return animator;
+}
+
+GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& spec) {
+    DialogLook look{"GameOverDialog", "GameOverBackdrop", "GameOverPanel", {310, 470}};
+    look.dim.a = 0.7f;
+    Dialog d = BuildDialog(canvas, look);
+    auto* title = DialogTitle(d.panel, "GameOverTitle", "GAME OVER", {280, 48}, 36, Color::Hex(0xFF8A8A));
+    auto* badgeBox = Box(d.panel, "NewRecordBadge", {0.5f, 1}, {0, -52}, {210, 96});
+    auto* badge = Picture(badgeBox, "new_record");
+    badge->preserveAspect = true;
+    auto* animator = AddBadgeAnimator(badgeBox);
+    auto* score = Label(Box(d.panel, "GameOverScore", {0.5f, 0.5f}, {0, 100}, {260, 70}), "GameOverScoreLabel", "0", 58, kCream);
+    auto* best = Label(Box(d.panel, "GameOverBest", {0.5f, 0.5f}, {0, 48}, {260, 30}), "GameOverBestLabel", "BEST 0", 20, kLavender);
+    auto buttons = ButtonColumn(d.panel,
+                                {{"GameOverRestartButton", spec.retryCaption, "green"},
+                                 {"GameOverNewGameButton", "New Game", "orange"},
+                                 {"GameOverMainMenuButton", "Main Menu", "blue"}},
+                                -30, 72, {230, 62});
+    return d.root->AddComponentWith<GameOverUI>([&](GameOverUI& g) {
+        g.hasAd = spec.gameOverHasAd;
+        g._page = spec.page;
+        g.scoreText = score;
+        g.bestScoreText = best;
+        g.gameOverText = title;
+        g.newRecordImage = badge;
+        g.animator = animator;
+        g.restartButton = buttons[0];
+        g.newGameButton = buttons[1];
+        g.mainMenuButton = buttons[2];
+    });
+}
+
+// The row's top edge sits just under the board's frame, in canvas units from the screen's bottom.
+RectTransform* AddPropButtonRow(GameObject* canvas, const GemModeParts& parts, const GemBoardLayout& layout, int height) {
+    const float frameBottom = layout.yOffset - static_cast<float>(height) * layout.cellSize / 2 - layout.framePadding * layout.cellSize;
+    const float top = (frameBottom + parts.camera->orthographicSize) / parts.canvasUnit;
+    auto* row = UI::Element(canvas, "PropButtonRow", {0.5f, 0}, {0, top - 6}, {359, 64});
+    auto* rect = row->GetComponent<RectTransform>();
+    rect->pivot = {0.5f, 1};
+    return rect;
+}
+
+}  // namespace
+
+bool BeginGemModeScene(GemModeParts& parts) {
+    auto* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->transform.localPosition = {0, 0, -10};
+    parts.camera = cameraObject->AddComponent<Camera>();
+    if (auto error = AssetDatabase::EnsureLoaded()) {
+        Log::Error(*error);
+        return false;
+    }
+    // The hub comes first: every other gem-mode component looks it up on create.
+    parts.eventHub = GameObject::Create("AIEventManager")->AddComponent<AIEventManager>();
+    return true;
+}
+
+void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemBoardFrame& board, int width, int height) {
+    AddGemBoardBackdrop(board, width, height);
+    const GemBoardLayout& layout = board.layout;
+    FitCameraToBoardWidth(*parts.camera, std::max(width, spec.minColumns), layout.cellSize,
+                          layout.framePadding * layout.cellSize + 0.5f);
+    parts.canvasUnit = parts.camera->orthographicSize * 2 / 812.f;
+
+    auto* background = GameObject::Create("Background");
+    parts.background = background->AddComponent<SpriteRenderer>();
+    parts.background->sprite = ArtKit::Get("background");
+    parts.background->size = {parts.camera->orthographicSize * 2, parts.camera->orthographicSize * 2};
+    parts.background->sortingOrder = -10;
+
+    parts.userInput = GameObject::Create("UserInput")->AddComponent<UserInput>();
+    parts.propsActionManager = GameObject::Create("PropsActionManager")->AddComponent<PropsActionManager>();
+    parts.services = GameObject::Create("Services");
+    parts.ads = AddAdsFacade(parts.services);
+    if (spec.startAnalytics) AddAnalyticsStarter(parts.services);
+
+    parts.hudCanvas = GameObject::Create("HUDCanvas");
+    parts.hudCanvas->AddComponent<Canvas>()->sortingOrder = 0;
+    parts.propButtonRow = AddPropButtonRow(parts.hudCanvas, parts, layout, height);
+
+    parts.dialogCanvas = GameObject::Create("DialogCanvas");
+    parts.dialogCanvas->AddComponent<Canvas>()->sortingOrder = 20;
+    parts.bannerLayer = UI::Filler(parts.dialogCanvas, "Banners");
+    parts.pauseDialog = BuildPauseDialog(parts.dialogCanvas, spec);
+    parts.gameOverDialog = BuildGameOverDialog(parts.dialogCanvas, spec);
+    parts.toast = AddToast(parts.dialogCanvas, 122);
+
+    parts.audio = GameObject::Create("Audio");
+    parts.music = parts.audio->AddComponent<AudioSource>();
+    parts.music->clip = SoundKit::Get(spec.music);
+    parts.music->loop = true;
+    parts.music->volume = spec.musicVolume;
+    parts.music->outputAudioMixerGroup = AudioGroup::Music;
+    parts.music->playOnAwake = true;
+    parts.ok = true;
+}
+
+}  // namespace Corvane

@@ -1,0 +1,89 @@
+#pragma once
+// The parts every gem-mode scene has, built in one call; a mode builder wires its own turn cycle,
+// manager, HUD and extras to what it returns.
+//   auto scene = BuildGemModeScene(spec, [] { GemBoard b = CreateGemBoard(layout); b.mission->Load(1); return b; });
+//   if (!scene.ok) return;
+//   scene.pauseDialog->gameManager = myManager;
+#include <string>
+
+#include "platform/GameObject.h"
+#include "scenes/GemBoardBuilder.h"
+
+namespace Engine {
+class AudioSource;
+class Camera;
+class RectTransform;
+class SpriteRenderer;
+}  // namespace Engine
+
+namespace Corvane {
+
+class AdsController;
+class AIEventManager;
+class GameOverUI;
+class PauseDialogUI;
+class PropsActionManager;
+class Toast;
+class UserInput;
+
+// A mode's choices for the shared parts.
+struct GemModeSpec {
+    std::string page = "classic";  // analytics page of the dialogs' clicks and views
+    GemBoardLayout layout;
+    int minColumns = 10;           // the view is at least this many cells wide
+    std::string retryCaption = "Retry Stage";
+    bool gameOverHasAd = true;     // the game-over retry asks for an ad first
+    std::string music = "music";   // sound-kit clip looped on the music group
+    float musicVolume = 0.45f;
+    bool startAnalytics = true;
+};
+
+// The shared parts, created in this order: camera, event hub, board, background, input, props,
+// services, canvases (HUD 0, dialogs 20) with the prop-button row, banners layer, pause and
+// game-over dialogs and toast, then the audio object.
+struct GemModeParts {
+    bool ok = false;  // false: the content did not load (logged); only the camera exists
+    Engine::Camera* camera = nullptr;
+    Engine::SpriteRenderer* background = nullptr;
+    AIEventManager* eventHub = nullptr;
+    UserInput* userInput = nullptr;
+    // The props go on this manager's object, in any order: it gathers them on create.
+    PropsActionManager* propsActionManager = nullptr;
+    Engine::GameObject* services = nullptr;
+    AdsController* ads = nullptr;  // none with --ads none
+    Engine::GameObject* hudCanvas = nullptr;
+    // Under the board on the HUD canvas, empty: the prop buttons are laid out in it.
+    Engine::RectTransform* propButtonRow = nullptr;
+    Engine::GameObject* dialogCanvas = nullptr;
+    // Full-screen layer on the dialog canvas beneath the dialogs: the mode's banners go here.
+    Engine::GameObject* bannerLayer = nullptr;
+    PauseDialogUI* pauseDialog = nullptr;  // the mode sets its gameManager
+    GameOverUI* gameOverDialog = nullptr;  // finds the game manager itself on create
+    Toast* toast = nullptr;
+    Engine::GameObject* audio = nullptr;   // the mode adds its sound player here
+    Engine::AudioSource* music = nullptr;
+    float canvasUnit = 0;                  // world units per canvas unit
+};
+
+template <class Board>
+struct GemModeScene : GemModeParts {
+    Board board;
+};
+
+// Camera, content and event hub; false (logged) when the content does not load.
+bool BeginGemModeScene(GemModeParts& parts);
+// Everything after the board: `board` is `width` x `height` cells.
+void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemBoardFrame& board, int width, int height);
+
+// Builds the shared parts; `makeBoard()` creates the board (e.g. CreateGemBoardOf) with its first
+// level loaded into the mission, so its size is known.
+template <class MakeBoard>
+auto BuildGemModeScene(const GemModeSpec& spec, MakeBoard makeBoard) -> GemModeScene<decltype(makeBoard())> {
+    GemModeScene<decltype(makeBoard())> scene;
+    if (!BeginGemModeScene(scene)) return scene;
+    scene.board = makeBoard();
+    FinishGemModeScene(scene, spec, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight());
+    return scene;
+}
+
+}  // namespace Corvane

@@ -1,0 +1,78 @@
+#pragma once
+// The one set of interface helpers of the scene builders, in canvas units (375 x 812, y up): the
+// engine's primitives (Engine::UI::Element, Label, Panel, AddButton) plus the art kit's looks.
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/UI.h"
+#include "platform/UIWidgets.h"
+
+namespace Corvane {
+class Toast;
+}
+
+namespace Corvane::Widgets {
+
+using Engine::UI::TextStyle;
+
+// The game's lettering: bold, shadowed, one line.
+TextStyle Lettering(float fontSize, Engine::Color color, Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter,
+                    bool bold = true);
+
+// An object under `parent` with a rectangle anchored at `anchor`, pivoted at its centre.
+Engine::GameObject* Box(Engine::GameObject* parent, const std::string& name, Engine::Vector2 anchor, Engine::Vector2 position,
+                        Engine::Vector2 size);
+// A label in the game's lettering filling `parent`'s box.
+Engine::UI::Text* Label(Engine::GameObject* parent, const std::string& name, const std::string& text, float fontSize,
+                        Engine::Color color, Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter, bool bold = true);
+// An image of an art-kit sprite filling `object`'s box; it lets the pointer through.
+Engine::UI::Image* Picture(Engine::GameObject* object, const std::string& sprite, bool sliced = false);
+// Makes `object` a button whose face is the art-kit sprite `sprite`.
+Engine::UI::Button* KitButton(Engine::GameObject* object, const std::string& sprite, bool sliced);
+// A wide kit button with a caption; `colour` is one of the kit's button colours.
+Engine::UI::Button* WideButton(Engine::GameObject* parent, const std::string& name, const std::string& caption,
+                               const std::string& colour, Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size);
+// A wide kit button that shows the kit's pressed picture while held (the menus' big buttons).
+Engine::UI::Button* PressButton(Engine::GameObject* parent, const std::string& name, const std::string& caption,
+                                const std::string& colour, Engine::Vector2 position, Engine::Vector2 size, float fontSize);
+// A round kit button with a white icon.
+Engine::UI::Button* RoundButton(Engine::GameObject* parent, const std::string& name, const std::string& icon,
+                                const std::string& colour, Engine::Vector2 anchor, Engine::Vector2 position, float diameter);
+
+// Wide kit buttons stacked down the middle of `panel`: the first centred `firstY` above the
+// middle, each next one `step` lower.
+struct ButtonSpec {
+    std::string name;
+    std::string caption;
+    std::string colour;
+};
+std::vector<Engine::UI::Button*> ButtonColumn(Engine::GameObject* panel, const std::vector<ButtonSpec>& buttons, float firstY,
+                                              float step, Engine::Vector2 size);
+
+// A modal dialog on `canvas`: a root filling the screen, a dimming backdrop and a kit panel.
+struct DialogLook {
+    std::string rootName;
+    std::string backdropName;
+    std::string panelName;
+    Engine::Vector2 panelSize;
+    Engine::Vector2 panelPosition{0, 10};
+    Engine::Color dim{0.02f, 0.02f, 0.08f, 0.65f};  // the backdrop's colour
+    bool popIn = true;   // the panel scales up each time it shows
+};
+struct Dialog {
+    Engine::GameObject* root = nullptr;
+    Engine::GameObject* backdrop = nullptr;
+    Engine::GameObject* panel = nullptr;
+};
+Dialog BuildDialog(Engine::GameObject* canvas, const DialogLook& look);
+// A dialog title: `text` in a box of `size` whose centre is 52 units below the panel's top.
+Engine::UI::Text* DialogTitle(Engine::GameObject* panel, const std::string& name, const std::string& text, Engine::Vector2 size,
+                              float fontSize, Engine::Color color);
+
+// The scene's toast: a capsule near the bottom of `canvas` (its lower edge `bottom` units up) with
+// a short message, over everything else on that canvas. Add it last, and once per scene.
+Toast* AddToast(Engine::GameObject* canvas, float bottom = 96);
+
+}  // namespace Corvane::Widgets
