@@ -137,6 +137,7 @@ struct Loaded {
     std::unique_ptr<LevelSO> timeRushRandom;
     std::vector<std::unique_ptr<VisualAnimSO>> anims;
     std::vector<std::unique_ptr<PriaseSO>> tiers;
+    std::vector<std::unique_ptr<FlashGroupSO>> flashGroups;
 
     const GemSO* Gem(const std::string& name, const std::string& where, const std::string& field) const {
         auto it = byName.find(name);
@@ -322,6 +323,31 @@ void LoadPraise(Loaded& out, const std::filesystem::path& folder) {
     }
 }
 
+// Flash groups: a colour list and a flash list of equal length, entry i pairing with entry i.
+void LoadProps(Loaded& out, const std::filesystem::path& folder) {
+    const std::string file = "props.json";
+    const json doc = ReadJson(folder / file, file);
+    const json& groups = Array(doc, file, "flashGroups");
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const std::string where = EntryName(file, "flashGroups", i, groups[i]);
+        if (!groups[i].is_object()) Fail(where, std::string("must be an object, not ") + groups[i].type_name());
+        auto group = std::make_unique<FlashGroupSO>();
+        group->name = String(groups[i], where, "name");
+        group->colorGemSOArray = GemNames(out, groups[i], where, "colorGems");
+        group->flashGemSOArray = GemNames(out, groups[i], where, "flashGems");
+        if (group->colorGemSOArray.size() != group->flashGemSOArray.size())
+            Fail(where, "fields \"colorGems\" and \"flashGems\" must be of equal length, not " +
+                            std::to_string(group->colorGemSOArray.size()) + " and " + std::to_string(group->flashGemSOArray.size()));
+        for (size_t k = 0; k < group->flashGemSOArray.size(); ++k) {
+            if (!group->flashGemSOArray[k]->isProps)
+                Fail(where, "field \"flashGems[" + std::to_string(k) + "]\" names a gem kind that is not a prop gem");
+            if (group->colorGemSOArray[k]->isProps)
+                Fail(where, "field \"colorGems[" + std::to_string(k) + "]\" names a prop gem");
+        }
+        out.flashGroups.push_back(std::move(group));
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
@@ -332,6 +358,7 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
         LoadLevels(loaded, dir);
         LoadVisualAnims(loaded, dir);
         LoadPraise(loaded, dir);
+        LoadProps(loaded, dir);
     } catch (const LoadError& error) {
         return error.line;
     } catch (const std::exception& error) {
@@ -344,6 +371,7 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
     timeRushRandomLevel_ = std::move(loaded.timeRushRandom);
     visualAnims_ = std::move(loaded.anims);
     priaseTiers_ = std::move(loaded.tiers);
+    flashGroups_ = std::move(loaded.flashGroups);
     priaseTierList_.clear();
     for (auto& tier : priaseTiers_) priaseTierList_.push_back(tier.get());
     loaded_ = true;
@@ -371,6 +399,12 @@ std::vector<const LevelSO*> AssetDatabase::TimeRushStages() const {
 const VisualAnimSO* AssetDatabase::FindVisualAnim(const std::string& name) const {
     for (auto& anim : visualAnims_)
         if (anim->name == name) return anim.get();
+    return nullptr;
+}
+
+const FlashGroupSO* AssetDatabase::FindFlashGroup(const std::string& name) const {
+    for (auto& group : flashGroups_)
+        if (group->name == name) return group.get();
     return nullptr;
 }
 

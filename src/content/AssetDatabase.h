@@ -7,6 +7,7 @@
 #include "board/GemSO.h"
 #include "board/LevelSO.h"
 #include "content/PriaseSO.h"
+#include "props/FlashGroupSO.h"
 #include "visual/VisualAnimSO.h"
 
 namespace Corvane {
@@ -15,7 +16,7 @@ namespace Corvane {
 // curves. Everything is validated on load; a bad file gives one line naming file, entry and field.
 class AssetDatabase {
 public:
-    // Reads gems.json, levels.json and visual_anims.json from `folder`. On failure returns the
+    // Reads gems.json, levels.json, visual_anims.json, praise.json and props.json from `folder`. On failure returns the
     // error line and leaves the database as it was.
     std::optional<std::string> Load(const std::string& folder);
 
@@ -31,6 +32,9 @@ public:
     const VisualAnimSO* FindVisualAnim(const std::string& name) const;
     // The classic praise tiers of praise.json, in rising count.
     const std::vector<const PriaseSO*>& PriaseTiers() const { return priaseTierList_; }
+    // The flash groups of props.json: colour kinds paired with their flash gem kinds.
+    const std::vector<std::unique_ptr<FlashGroupSO>>& FlashGroups() const { return flashGroups_; }
+    const FlashGroupSO* FindFlashGroup(const std::string& name) const;
     bool IsLoaded() const { return loaded_; }
 
     // The game's database, loaded once at start-up.
@@ -52,6 +56,7 @@ private:
     std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
     std::vector<std::unique_ptr<PriaseSO>> priaseTiers_;
     std::vector<const PriaseSO*> priaseTierList_;
+    std::vector<std::unique_ptr<FlashGroupSO>> flashGroups_;
     bool loaded_ = false;
 };
 

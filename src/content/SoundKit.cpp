@@ -128,6 +128,58 @@ Engine::AudioClip Praise() {
     return Finish("praise", b);
 }
 
+// The hammer: a short whoosh of the swing, then a woody knock with a metallic ring.
+Engine::AudioClip Hammer() {
+    Buffer b(0.5f);
+    AddNoise(b, 0, 0.12f, 0.22f, {0.06f, 0.06f, 0, 0.02f}, 600, 3500, 17);
+    AddNote(b, {0.13f, 0.05f, 190, 80, 0.9f, Wave::Sine, {0.001f, 0.12f, 0, 0.06f}});
+    AddNoise(b, 0.13f, 0.03f, 0.5f, {0.0005f, 0.03f, 0, 0.02f}, 2500, 700, 19);
+    AddNote(b, {0.13f, 0.06f, 1450, 0, 0.16f, Wave::Bell, {0.001f, 0.25f, 0, 0.1f}});
+    return Finish("hammer", b);
+}
+
+// The bomb: a deep boom falling in pitch under a burst of rumbling noise, and a crackle.
+Engine::AudioClip Bomb() {
+    Buffer b(1.1f);
+    AddNote(b, {0, 0.35f, 120, 38, 0.95f, Wave::Sine, {0.002f, 0.6f, 0, 0.3f}});
+    AddNoise(b, 0, 0.5f, 0.7f, {0.002f, 0.45f, 0.1f, 0.3f}, 4000, 300, 23);
+    for (int i = 0; i < 7; ++i)
+        AddNoise(b, 0.12f + i * 0.06f, 0.015f, 0.18f, {0.0005f, 0.015f, 0, 0.01f}, 6000, 3000, 29 + static_cast<uint32_t>(i));
+    LowPass(b, 6000);
+    return Finish("bomb", b);
+}
+
+// The flash: a bright electric zap sweeping up, with a shimmer of bells behind it.
+Engine::AudioClip Flash() {
+    Buffer b(0.9f);
+    AddNote(b, {0, 0.3f, 300, 2400, 0.45f, Wave::Bright, {0.003f, 0.3f, 0.2f, 0.15f}, 30, 0.02f});
+    AddNoise(b, 0, 0.3f, 0.25f, {0.005f, 0.3f, 0, 0.1f}, 2000, 9000, 31);
+    Arpeggio(b, {88, 91, 95, 100}, 0.12f, 0.05f, 0.05f, 0.14f, Wave::Bell, {0.002f, 0.3f, 0, 0.2f});
+    Echo(b, 0.08f, 0.3f, 0.25f);
+    return Finish("flash", b);
+}
+
+// The freeze: glassy high bells crystallising over a cold airy hiss.
+Engine::AudioClip Freeze() {
+    Buffer b(1.4f);
+    AddNoise(b, 0, 0.8f, 0.18f, {0.1f, 0.5f, 0.2f, 0.3f}, 7000, 9000, 37);
+    const float tones[] = {96, 91, 100, 94, 103, 98};
+    for (int i = 0; i < 6; ++i)
+        AddNote(b, {i * 0.07f, 0.05f, MidiHz(tones[i]), 0, 0.22f, Wave::Bell, {0.001f, 0.5f, 0, 0.3f}});
+    AddNote(b, {0, 0.6f, MidiHz(79), 0, 0.12f, Wave::Triangle, {0.2f, 0.4f, 0.3f, 0.3f}, 6, 0.004f});
+    Echo(b, 0.13f, 0.4f, 0.35f);
+    return Finish("freeze", b);
+}
+
+// The reorder: a swirling whoosh up and down with soft plucks as the gems trade places.
+Engine::AudioClip Reorder() {
+    Buffer b(0.9f);
+    AddNoise(b, 0, 0.6f, 0.3f, {0.15f, 0.35f, 0.2f, 0.15f}, 500, 4500, 41);
+    AddNote(b, {0, 0.5f, 330, 660, 0.25f, Wave::Triangle, {0.08f, 0.3f, 0.4f, 0.15f}, 7, 0.03f});
+    Arpeggio(b, {72, 76, 79, 76, 79, 84}, 0.1f, 0.07f, 0.04f, 0.2f, Wave::Soft, {0.002f, 0.08f, 0, 0.05f});
+    return Finish("reorder", b);
+}
+
 // Calm background loop: eight bars at 90 beats a minute, a pad, a walking bass, a bell arpeggio
 // and a simple tune. Tails past the end wrap to the start, so the loop has no seam.
 Engine::AudioClip Music() {
@@ -196,6 +248,11 @@ Store& TheStore() {
         add("block_place", BlockPlace);
         add("line_clear", LineClear);
         add("praise", Praise);
+        add("hammer", Hammer);
+        add("bomb", Bomb);
+        add("flash", Flash);
+        add("freeze", Freeze);
+        add("reorder", Reorder);
         add("music", Music);
         return s;
     }();

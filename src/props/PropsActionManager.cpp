@@ -1,29 +1,6 @@
 #include "props/PropsActionManager.h"
 
-#include "board/BaseLevelGrid.h"
-#include "classic/AIEventManager.h"
-
 namespace Corvane {
-
-Engine::Event<BasePropsAction*> BasePropsAction::OnPropsConsumed;
-
-bool BasePropsAction::IsInteractable(BaseLevelGrid* grid, int x, int y) {
-    return grid->IsValidPosition(x, y) && !grid->IsEmpty(x, y);
-}
-
-void BasePropsAction::ActionStart(BaseLevelGrid* grid, std::function<void()> onComplete, bool consumedProps) {
-    levelGrid = grid;
-    action = std::move(onComplete);
-    AIEventManager::OnUIAction.Raise();
-    if (consumedProps) OnPropsConsumed.Raise(this);
-}
-
-void BasePropsAction::ActionComplete() {
-    auto done = std::move(action);
-    action = nullptr;
-    levelGrid = nullptr;
-    if (done) done();
-}
 
 void PropsActionManager::Awake() {
     basePropsActionArray.clear();
@@ -35,13 +12,23 @@ void PropsActionManager::SetPropsAction(BasePropsAction* action) {
     selectedAction = action;
     if (OnSelectPropsActionChange.HasSubscribers())
         OnSelectPropsActionChange.Raise(this, OnSelectPropsActionChangeEventArgs{action});
-    if (OnSelectActionChange) OnSelectActionChange(action);
+    OnSelectActionChange.Raise(action);
 }
 
 BasePropsAction* PropsActionManager::FindPropsAction(const PropsSO* propsSO) const {
     for (auto* p : basePropsActionArray)
         if (p->MatchPropsSO(propsSO)) return p;
     return nullptr;
+}
+
+bool PropsActionManager::TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const {
+    for (auto* p : basePropsActionArray)
+        if (auto* gemProps = dynamic_cast<BaseGemPropsAction*>(p); gemProps && gemProps->HasMatchGemSO(gemSO)) {
+            matchGemPropsAction = gemProps;
+            return true;
+        }
+    matchGemPropsAction = nullptr;
+    return false;
 }
 
 }  // namespace Corvane

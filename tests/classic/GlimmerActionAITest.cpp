@@ -276,6 +276,9 @@ public:
         grid->DestoryGemGridPosition(grid->GetGemGridPosition(x, y));
     }
     void GemInteract(Corvane::BaseLevelGrid*, int, int, std::function<void()>) override {}
+    std::vector<Corvane::GemGridPosition*> GetPropsAreaGridPositionList(int x, int y) override {
+        return {levelGrid->GetGemGridPosition(x, y)};
+    }
 };
 
 class GlimmerPropTest : public Testing::ClassicFixture {

@@ -67,6 +67,17 @@ TEST(ShippedContent, LoadsAndMeetsTheGameRules) {
     EXPECT_GT(rush->width, 0);
     EXPECT_GT(rush->height, 0);
 
+    // Every colour has its flash partner of the same colour.
+    const Corvane::FlashGroupSO* flash = db.FindFlashGroup("flash");
+    ASSERT_NE(flash, nullptr);
+    for (auto& gem : db.Gems()) {
+        if (gem->isProps || gem->name == "gem_palette") continue;
+        const Corvane::GemSO* partner = flash->FindMatchFlashGem(gem.get());
+        ASSERT_NE(partner, nullptr) << gem->name;
+        EXPECT_EQ(partner->name, "gem_flash_" + gem->name.substr(4));
+        EXPECT_EQ(flash->FindMatchColorGem(partner), gem.get());
+    }
+
     for (const char* name : {"move", "exchange"}) {
         const Corvane::VisualAnimSO* anim = db.FindVisualAnim(name);
         ASSERT_NE(anim, nullptr) << name;
@@ -173,6 +184,15 @@ TEST_F(BrokenContent, EachFaultGivesOneLineNamingFileEntryAndField) {
         {"curve that never arrives", "visual_anims.json",
          R"({"move": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0.5}]}, "exchange": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}})",
          {"visual_anims.json: \"move\"", "run from 1 at time 0 to 0 at time 1"}},
+        {"flash group of unequal lists", "props.json",
+         R"({"flashGroups": [{"name": "flash", "colorGems": ["gem_red", "gem_blue"], "flashGems": ["gem_flash_red"]}]})",
+         {"props.json: flashGroups[0] \"flash\"", "must be of equal length, not 2 and 1"}},
+        {"flash group pairing two colours", "props.json",
+         R"({"flashGroups": [{"name": "flash", "colorGems": ["gem_red"], "flashGems": ["gem_blue"]}]})",
+         {"flashGroups[0] \"flash\"", "\"flashGems[0]\" names a gem kind that is not a prop gem"}},
+        {"flash group with an unknown kind", "props.json",
+         R"({"flashGroups": [{"name": "flash", "colorGems": ["gem_gold"], "flashGems": ["gem_flash_red"]}]})",
+         {"flashGroups[0] \"flash\"", "\"colorGems[0]\" names an unknown gem kind \"gem_gold\""}},
         {"missing curve", "visual_anims.json", R"({"move": {"animationTime": 0.2, "keys": [{"time": 0, "value": 1}, {"time": 1, "value": 0}]}})",
          {"visual_anims.json", "missing field \"exchange\""}},
     };

@@ -17,6 +17,7 @@ using Corvane::GemBoard;
 struct TestProp : Corvane::BasePropsAction {
     void Interact(Corvane::BaseLevelGrid*, int, int, std::function<void()> done) override { done(); }
     void GemInteract(Corvane::BaseLevelGrid*, int, int, std::function<void()> done) override { done(); }
+    std::vector<Corvane::GemGridPosition*> GetPropsAreaGridPositionList(int, int) override { return {}; }
 };
 
 // A mode built on the kit, as a scene: its parts are kept for the test to look at.

@@ -1,0 +1,90 @@
+#include "props/ActionButtonSingleUI.h"
+
+#include <string>
+
+#include "classic/AIEventManager.h"
+#include "props/PropsActionManager.h"
+#include "props/PropsRepository.h"
+#include "services/AdsController.h"
+#include "services/Analytic.h"
+#include "shell/TimeUtils.h"
+#include "shell/Toast.h"
+
+namespace Corvane {
+
+void ActionButtonSingleUI::Awake() {
+    if (actionButton) actionButton->AddListener([this] { Press(); });
+}
+
+void ActionButtonSingleUI::Start() { UpdatePropsCount(); }
+
+void ActionButtonSingleUI::OnEnable() {
+    consumedSub_ = BasePropsAction::OnPropsConsumed.Subscribe([this](BasePropsAction* a) { BasePropsAction_OnAnyPropsActionStart(a); });
+    if (propsActionManager)
+        selectSub_ = propsActionManager->OnSelectActionChange.Subscribe(
+            [this](BasePropsAction* a) { PropsActionManager_OnSelectActionChange(a); });
+}
+
+void ActionButtonSingleUI::OnDisable() {
+    consumedSub_.Reset();
+    selectSub_.Reset();
+}
+
+void ActionButtonSingleUI::OnDestroy() { alive_.reset(); }
+
+void ActionButtonSingleUI::Press() {
+    const int count = GetCount();
+    if (count <= 0)
+        ShowAd();
+    else
+        SetSelectPropsAction();
+    Analytic::ClickProps(propsSO->propsName, count);
+}
+
+int ActionButtonSingleUI::GetCount() const { return PropsRepository::Instance().GetPropsCount(propsSO); }
+
+void ActionButtonSingleUI::UpdatePropsCount() {
+    const int count = GetCount();
+    const bool empty = count <= 0;
+    if (adImage) adImage->gameObject()->SetActive(empty);
+    if (badgeObject) badgeObject->SetActive(!empty);
+    if (countText && !empty) countText->text = std::to_string(count);
+}
+
+void ActionButtonSingleUI::ShowAd() {
+    const int64_t now = TimeUtils::currentSeconds();
+    if (now - lastClickTime < clickInterval) return;
+    lastClickTime = now;
+    if (!AdsController::Instance()) return;
+    std::weak_ptr<ActionButtonSingleUI*> alive = alive_;
+    const PropsSO* kind = propsSO;
+    AdsController::ShowRewardedAds(
+        [alive, kind] {
+            PropsRepository& repository = PropsRepository::Instance();
+            repository.SetPropsCount(kind, repository.GetPropsCount(kind) + 1);
+            if (auto self = alive.lock()) (*self)->UpdatePropsCount();
+            if (AIEventManager::OnReward.HasSubscribers()) AIEventManager::OnReward.Raise();
+        },
+        [](const std::string& message) { Toast::ShowToast(message); });
+}
+
+void ActionButtonSingleUI::SetSelectPropsAction() {
+    if (propsActionManager) propsActionManager->SetPropsAction(propsSO);
+}
+
+void ActionButtonSingleUI::SetActionSelected(bool isActionSelected) {
+    selected_ = isActionSelected;
+    if (animator) animator->SetBool("selected", isActionSelected);
+}
+
+void ActionButtonSingleUI::BasePropsAction_OnAnyPropsActionStart(BasePropsAction* action) {
+    if (!action || action->propsSO != propsSO) return;
+    PropsRepository::Instance().SetPropsCount(propsSO, GetCount() - 1);
+    UpdatePropsCount();
+}
+
+void ActionButtonSingleUI::PropsActionManager_OnSelectActionChange(BasePropsAction* action) {
+    SetActionSelected(action && action->propsSO == propsSO);
+}
+
+}  // namespace Corvane

@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/Animator.h"
+#include "platform/Event.h"
+#include "platform/UI.h"
+#include "props/PropsSO.h"
+
+namespace Corvane {
+
+class BasePropsAction;
+class PropsActionManager;
+
+// The button of one prop: a stock badge, or the ad mark when the stock is empty. A press selects
+// the prop while stock is left, else asks for a rewarded video whose reward adds one unit. It
+// highlights itself while its prop is selected and takes a unit off when its selected use starts.
+class ActionButtonSingleUI : public Engine::Component {
+public:
+    Engine::UI::Button* actionButton = nullptr;
+    Engine::Animator* animator = nullptr;  // bool "selected"
+    Engine::UI::Image* adImage = nullptr;
+    Engine::GameObject* badgeObject = nullptr;
+    Engine::UI::Text* countText = nullptr;
+    const PropsSO* propsSO = nullptr;
+    PropsActionManager* propsActionManager = nullptr;
+    int64_t clickInterval = 1;  // seconds between two accepted refill requests
+    int64_t lastClickTime = 0;  // Unix seconds
+
+    void UpdatePropsCount();
+    int GetCount() const;
+    // Asks for a rewarded video unless the last request is less than clickInterval old.
+    void ShowAd();
+    void SetSelectPropsAction();
+    void SetActionSelected(bool isActionSelected);
+    bool IsActionSelected() const { return selected_; }
+
+    void BasePropsAction_OnAnyPropsActionStart(BasePropsAction* action);
+    void PropsActionManager_OnSelectActionChange(BasePropsAction* action);
+
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void Press();
+
+    Engine::Subscription consumedSub_, selectSub_;
+    bool selected_ = false;
+    // The ad's callbacks may come after the button is gone; they check this first.
+    std::shared_ptr<ActionButtonSingleUI*> alive_ = std::make_shared<ActionButtonSingleUI*>(this);
+};
+
+}  // namespace Corvane

@@ -1,0 +1,70 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "platform/Event.h"
+#include "platform/GameObject.h"
+#include "platform/Prefab.h"
+#include "props/PropsSO.h"
+
+namespace Corvane {
+
+class BaseLevelGrid;
+class GemGridPosition;
+struct GemSO;
+
+// Base of every power-up. A use takes the board, works through the board rules, reports removed
+// gems on the event hub and ends by calling the completion callback exactly once.
+//   Selected use: the turn cycle calls Interact on the tapped cell (one stock unit consumed).
+//   Gem use: a prop gem on the board was tapped; GemInteract (nothing consumed).
+class BasePropsAction : public Engine::Component {
+public:
+    // Raised when a selected use starts; the prop buttons take a unit off the stock.
+    static Engine::Event<BasePropsAction*> OnPropsConsumed;
+
+    const PropsSO* propsSO = nullptr;
+    // Completion callback and board of the use now running; both empty when idle.
+    std::function<void()> action;
+    BaseLevelGrid* levelGrid = nullptr;
+
+    // May the selected prop be applied at (x, y)? Base: a cell on the board that holds a gem.
+    virtual bool IsInteractable(BaseLevelGrid* levelGrid, int x, int y);
+    virtual void Interact(BaseLevelGrid* levelGrid, int x, int y, std::function<void()> action) = 0;
+    virtual void GemInteract(BaseLevelGrid* levelGrid, int x, int y, std::function<void()> action) = 0;
+    // The cells the prop works on around the target, read from the board of the running use.
+    virtual std::vector<GemGridPosition*> GetPropsAreaGridPositionList(int targetX, int targetY) = 0;
+
+    // First step of a selected use: takes the board, plays the action sound and, when
+    // `consumedProps`, has the prop's button take one unit off the stock.
+    void ActionStart(BaseLevelGrid* levelGrid, std::function<void()> action, bool consumedProps);
+    // Last step of every use: hands the board back.
+    void ActionComplete();
+    bool MatchPropsSO(const PropsSO* other) const { return other == propsSO; }
+    bool IsIdle() const { return !action && !levelGrid; }
+
+protected:
+    // First step of a gem use: takes the board and plays the action sound; consumes nothing.
+    void GemActionStart(BaseLevelGrid* levelGrid, std::function<void()> action);
+    // Tells the game managers how many cells the use cleared (10 points each).
+    static void ReportDestory(GemGridPosition* cell, int count);
+    // An effect from `visualTemplate` at the cell's world position (keeping the template's z),
+    // destroyed `lifetime` seconds later whatever the use does meanwhile.
+    static Engine::GameObject* SpawnVisual(const Engine::Prefab& visualTemplate, GemGridPosition* cell, float lifetime);
+    // For props without a gem form.
+    [[noreturn]] void ThrowNotImplemented(const char* what) const;
+};
+
+// A prop that also lies on the board as a prop gem of its own kind.
+class BaseGemPropsAction : public BasePropsAction {
+public:
+    const GemSO* gemSO = nullptr;
+
+    // Is `kind` this prop's gem? Base: it is `gemSO`.
+    virtual bool HasMatchGemSO(const GemSO* kind);
+
+    // Turns the gem at (x, y) into `kind` through the board, then waits `delayTime`: a selected
+    // use first makes the tapped gem its prop gem, so it looks like a gem use.
+    Engine::Routine ChangeGemSO(int x, int y, const GemSO* kind, float delayTime);
+};
+
+}  // namespace Corvane

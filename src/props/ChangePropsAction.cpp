@@ -1,0 +1,49 @@
+#include "props/ChangePropsAction.h"
+
+#include "board/BaseLevelGrid.h"
+#include "classic/AIEventManager.h"
+#include "classic/GlimmerManager.h"
+#include "props/PalleteSelectionUI.h"
+
+namespace Corvane {
+
+void ChangePropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
+    ActionStart(grid, std::move(onComplete), true);
+    touchX_ = x;
+    touchY_ = y;
+    previousGemSO_ = grid->GetGemSO(x, y);
+    grid->ChangeGemSO(x, y, palleteGemSO);
+    palleteSelectionUI->SetWorldPosition(grid->GetGemGridPosition(x, y)->GetWorldPosition() +
+                                         Engine::Vector3(0, palleteWorldYOffset, 0));
+    palleteSelectionUI->Setup(
+        LevelGemSOList(), [this](const GemSO* kind) { Select(kind); }, [this] { Cancel(); });
+}
+
+std::vector<const GemSO*> ChangePropsAction::LevelGemSOList() const {
+    if (glimmerManager) return glimmerManager->GetAvaliableGemSOList();
+    if (avaliableGemSOList) return avaliableGemSOList();
+    return {};
+}
+
+void ChangePropsAction::Select(const GemSO* kind) {
+    if (!levelGrid) return;
+    levelGrid->ChangeGemSO(touchX_, touchY_, kind);
+    if (AIEventManager::OnUIAction.HasSubscribers()) AIEventManager::OnUIAction.Raise();
+    ActionComplete();
+}
+
+void ChangePropsAction::Cancel() {
+    if (!levelGrid) return;
+    levelGrid->ChangeGemSO(touchX_, touchY_, previousGemSO_);
+    ActionComplete();
+}
+
+void ChangePropsAction::GemInteract(BaseLevelGrid*, int, int, std::function<void()>) {
+    ThrowNotImplemented("ChangePropsAction::GemInteract");
+}
+
+std::vector<GemGridPosition*> ChangePropsAction::GetPropsAreaGridPositionList(int targetX, int targetY) {
+    return {levelGrid->GetGemGridPosition(targetX, targetY)};
+}
+
+}  // namespace Corvane

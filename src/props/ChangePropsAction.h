@@ -1,0 +1,39 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "props/BasePropsAction.h"
+
+namespace Corvane {
+
+class GlimmerManager;
+class PalleteSelectionUI;
+
+// Repaints the tapped gem to a kind of the current level chosen on a palette shown above it.
+// The unit is consumed when the palette opens; a cancel (the backdrop) gives nothing back.
+// Selected use only.
+class ChangePropsAction : public BasePropsAction {
+public:
+    GlimmerManager* glimmerManager = nullptr;  // its level's gem list is offered
+    // Where the kinds come from when there is no classic manager (the time-rush scene).
+    std::function<std::vector<const GemSO*>()> avaliableGemSOList;
+    PalleteSelectionUI* palleteSelectionUI = nullptr;
+    const GemSO* palleteGemSO = nullptr;  // shown in the cell while the palette is open
+    float palleteWorldYOffset = 1.6f;
+
+    void Interact(BaseLevelGrid* levelGrid, int x, int y, std::function<void()> action) override;
+    void GemInteract(BaseLevelGrid* levelGrid, int x, int y, std::function<void()> action) override;
+    // The target cell alone.
+    std::vector<GemGridPosition*> GetPropsAreaGridPositionList(int targetX, int targetY) override;
+
+private:
+    std::vector<const GemSO*> LevelGemSOList() const;
+    void Select(const GemSO* kind);
+    void Cancel();
+
+    int touchX_ = 0;
+    int touchY_ = 0;
+    const GemSO* previousGemSO_ = nullptr;
+};
+
+}  // namespace Corvane

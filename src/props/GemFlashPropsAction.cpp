@@ -1,0 +1,82 @@
+#include "props/GemFlashPropsAction.h"
+
+#include <algorithm>
+
+#include "board/BaseLevelGrid.h"
+#include "board/GemSO.h"
+#include "platform/Log.h"
+
+namespace Corvane {
+
+void GemFlashPropsAction::Awake() {
+    if (!flashGroupSO) {
+        Engine::Log::Error(gameObject()->name + ": GemFlashPropsAction has no flashGroupSO");
+        return;
+    }
+    const size_t flashCount = flashGroupSO->flashGemSOArray.size();
+    const size_t colorCount = flashGroupSO->colorGemSOArray.size();
+    if (flashCount != colorCount)
+        Engine::Log::Error("Flash GemSO Array count (" + std::to_string(flashCount) + ") not Same With Color GemSO Array count (" +
+                           std::to_string(colorCount) + ")");
+}
+
+void GemFlashPropsAction::OnEnable() {
+    visualSub_ = OnFlashStart.Subscribe([this](GemGridPosition* cell) { ShowFlashVisual(cell); });
+}
+
+void GemFlashPropsAction::OnDisable() { visualSub_.Reset(); }
+
+void GemFlashPropsAction::ShowFlashVisual(GemGridPosition* cell) { SpawnVisual(flashVisualTemplate, cell, flashVisualAnimTime); }
+
+bool GemFlashPropsAction::IsInteractable(BaseLevelGrid* grid, int x, int y) {
+    return BasePropsAction::IsInteractable(grid, x, y) && !grid->GetGemSO(x, y)->isProps;
+}
+
+bool GemFlashPropsAction::HasMatchGemSO(const GemSO* kind) {
+    if (!flashGroupSO) return false;
+    const auto& flashes = flashGroupSO->flashGemSOArray;
+    return std::find(flashes.begin(), flashes.end(), kind) != flashes.end();
+}
+
+std::vector<GemGridPosition*> GemFlashPropsAction::GetPropsAreaGridPositionList(int x, int y) {
+    const GemSO* flash = levelGrid->GetGemSO(x, y);
+    const GemSO* colour = FindMatchColorGem(flash);
+    return levelGrid->FindSameGemGridPositionList({colour, flash});
+}
+
+void GemFlashPropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
+    ActionStart(grid, std::move(onComplete), true);
+    StartRoutine(DestoryMatchGemGrid(x, y, true));
+}
+
+void GemFlashPropsAction::GemInteract(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
+    GemActionStart(grid, std::move(onComplete));
+    StartRoutine(DestoryMatchGemGrid(x, y, false));
+}
+
+Engine::Routine GemFlashPropsAction::DestoryMatchGemGrid(int x, int y, bool isSelectPropsAction) {
+    GemGridPosition* match = levelGrid->GetGemGridPosition(x, y);
+    const GemSO* target = levelGrid->GetGemSO(x, y);
+    if (isSelectPropsAction) {
+        target = FindMatchFlashGem(target);
+        // A colour the group does not pair (reported above): nothing to fire.
+        if (!target) {
+            ActionComplete();
+            co_return;
+        }
+        co_await ChangeGemSO(x, y, target, changeDelayTime);
+    }
+    std::vector<GemGridPosition*> area = GetPropsAreaGridPositionList(x, y);
+    OnFlashStart.Raise(match);
+    const int count = static_cast<int>(area.size());
+    for (GemGridPosition* cell : area) levelGrid->ChangeGemSO(cell->GetX(), cell->GetY(), target);
+    co_await Engine::WaitForSeconds{delayTimeBeforeDestory};
+    for (GemGridPosition* cell : area) {
+        levelGrid->DestoryGemGridPosition(cell);
+        co_await Engine::WaitForSeconds{destoryGemInterval};
+    }
+    ReportDestory(match, count);
+    ActionComplete();
+}
+
+}  // namespace Corvane

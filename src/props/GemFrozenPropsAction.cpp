@@ -1,0 +1,58 @@
+#include "props/GemFrozenPropsAction.h"
+
+#include "board/BaseLevelGrid.h"
+#include "classic/AIEventManager.h"
+#include "visual/GemGridVisual.h"
+
+namespace Corvane {
+
+void GemFrozenPropsAction::Awake() {
+    if (AIEventManager::Instance)
+        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
+            [](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { GemGridVisual::frozen = false; });
+}
+
+void GemFrozenPropsAction::OnDestroy() {
+    GemGridVisual::frozen = false;
+    gameStartSub_.Reset();
+}
+
+void GemFrozenPropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
+    ActionStart(grid, std::move(onComplete), true);
+    StopAllRoutines();
+    StartRoutine(Frozen(x, y, true));
+}
+
+void GemFrozenPropsAction::GemInteract(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
+    GemActionStart(grid, std::move(onComplete));
+    StopAllRoutines();
+    StartRoutine(Frozen(x, y, false));
+}
+
+std::vector<GemGridPosition*> GemFrozenPropsAction::GetPropsAreaGridPositionList(int x, int y) {
+    return {levelGrid->GetGemGridPosition(x, y)};
+}
+
+Engine::Routine GemFrozenPropsAction::Frozen(int x, int y, bool exchange) {
+    GemGridPosition* cell = levelGrid->GetGemGridPosition(x, y);
+    if (exchange) co_await ChangeGemSO(x, y, gemSO, changeDelayTime);
+    SpawnVisual(fronzenVisualTemplate, cell, fronzenVisualTime);
+    co_await Engine::WaitForSeconds{fronzenVisualTime};
+    levelGrid->DestoryGemGridPosition(cell);
+    ReportDestory(cell, 1);
+    GemGridVisual::frozen = true;
+    freezing_ = true;
+    if (AIEventManager::Instance) AIEventManager::Instance->TriggerFrozenTime(frozenTime);
+    if (snowParticleObject) {
+        // Restarts a snowfall that is still showing from an earlier freeze.
+        snowParticleObject->SetActive(false);
+        snowParticleObject->SetActive(true);
+    }
+    ActionComplete();
+    co_await Engine::WaitForSeconds{frozenTime};
+    GemGridVisual::frozen = false;
+    freezing_ = false;
+    if (AIEventManager::Instance) AIEventManager::Instance->TriggerFrozenEnd();
+}
+
+}  // namespace Corvane

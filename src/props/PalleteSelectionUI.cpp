@@ -1,0 +1,69 @@
+#include "props/PalleteSelectionUI.h"
+
+#include "board/GemSO.h"
+#include "platform/Camera.h"
+#include "platform/Screen.h"
+
+namespace Corvane {
+
+namespace {
+Engine::UI::Image* EntryPicture(Engine::GameObject* entry) {
+    for (Engine::Transform* child : entry->transform.children())
+        if (child->gameObject()->name == "Gem")
+            if (auto* image = child->gameObject()->GetComponent<Engine::UI::Image>()) return image;
+    return entry->GetComponent<Engine::UI::Image>();
+}
+}  // namespace
+
+void PalleteSelectionUI::Start() {
+    if (background) background->AddListener([this] { Cancel(); });
+    Hide();
+}
+
+void PalleteSelectionUI::Setup(const std::vector<const GemSO*>& gemSOList, std::function<void(const GemSO*)> actionSelect,
+                               std::function<void()> onCancel) {
+    actionCancel = std::move(onCancel);
+    Clear();
+    Engine::Transform* container = palleteSelectionButtonContaienr ? &palleteSelectionButtonContaienr->transform : &transform();
+    auto select = std::make_shared<std::function<void(const GemSO*)>>(std::move(actionSelect));
+    for (const GemSO* kind : gemSOList) {
+        Engine::GameObject* entry = palleteSelectionButtonUITemplate.Instantiate(container);
+        if (!entry) break;
+        if (auto* picture = EntryPicture(entry)) picture->sprite = kind->sprite;
+        if (auto* button = entry->GetComponent<Engine::UI::Button>())
+            button->AddListener([this, select, kind] {
+                Hide();
+                if (*select) (*select)(kind);
+            });
+    }
+    Show();
+}
+
+void PalleteSelectionUI::Cancel() {
+    Hide();
+    if (actionCancel) actionCancel();
+}
+
+void PalleteSelectionUI::SetWorldPosition(Engine::Vector3 worldPosition) {
+    Engine::Camera* camera = Engine::Camera::main();
+    if (!camera || !palleteRect) return;
+    Engine::Vector3 screen = camera->WorldToScreenPoint(worldPosition);
+    const float screenHeight = static_cast<float>(Engine::Screen::height);
+    palleteRect->anchoredPosition.y = palleteYOffset + canvasHeight * (screen.y / screenHeight);
+}
+
+void PalleteSelectionUI::Clear() {
+    if (!palleteSelectionButtonContaienr) return;
+    // Destroying is deferred to the end of the frame: hide the old entries now so a Setup in the
+    // same frame shows only its own.
+    for (Engine::Transform* child : palleteSelectionButtonContaienr->transform.children()) {
+        child->gameObject()->SetActive(false);
+        Engine::Destroy(child->gameObject());
+    }
+}
+
+void PalleteSelectionUI::Show() { gameObject()->SetActive(true); }
+void PalleteSelectionUI::Hide() { gameObject()->SetActive(false); }
+bool PalleteSelectionUI::IsShown() const { return gameObject()->activeSelf(); }
+
+}  // namespace Corvane
