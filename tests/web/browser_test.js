@@ -103,7 +103,7 @@ async function setHidden(page, hidden) {
 }
 
 // Classic board helpers: cells[y][x] with y = 0 at the bottom.
-function groupAt(cells, x, y) {
+function groupCells(cells, x, y) {
   const kind = cells[y][x], seen = new Set([`${x},${y}`]), todo = [[x, y]];
   while (todo.length) {
     const [a, b] = todo.pop();
@@ -115,7 +115,21 @@ function groupAt(cells, x, y) {
       todo.push([nx, ny]);
     }
   }
-  return seen.size;
+  return seen;
+}
+const groupAt = (cells, x, y) => groupCells(cells, x, y).size;
+// The board after a removal: gems fall in every column, then empty columns close to the left.
+function removeGroup(cells, group) {
+  const h = cells.length, w = cells[0].length;
+  const columns = [];
+  for (let x = 0; x < w; x++) {
+    const col = [];
+    for (let y = 0; y < h; y++) if (cells[y][x] !== null && !group.has(`${x},${y}`)) col.push(cells[y][x]);
+    if (col.length) columns.push(col);
+  }
+  const out = Array.from({ length: h }, () => Array(w).fill(null));
+  columns.forEach((col, x) => col.forEach((kind, y) => { out[y][x] = kind; }));
+  return out;
 }
 function largestGroup(cells) {
   let best = null;
@@ -218,6 +232,36 @@ let base;
       s = await waitForState(page, 'the group paid', (x) => x.classic.score === score + pick.n * pick.n * 5 && waiting(x), 15);
       firstPop = pick;
       await page.screenshot({ path: path.join(outDir, 'classic.png') });
+    });
+
+    await check('a second finger is ignored', async () => {
+      // Finger one pops a group and stays down; once the board has settled, a gem group lies under
+      // it again. Finger two then touches the empty space below the board: were it counted, its
+      // press would land where finger one is and pop that group.
+      let s = await waitForState(page, 'the board waiting', waiting);
+      const cells = s.classic.board.cells;
+      let pick = null;
+      cells.forEach((row, y) => row.forEach((kind, x) => {
+        if (pick || kind === null) return;
+        const g = groupCells(cells, x, y);
+        if (g.size < 2) return;
+        const after = removeGroup(cells, g);
+        if (after[y][x] !== null && groupCells(after, x, y).size >= 2) pick = { x, y, n: g.size };
+      }));
+      expect(pick, 'no group that leaves another under the finger');
+      const score = s.classic.score;
+      const at = await toPage(page, cellPixel(s.classic.board, pick.x, pick.y));
+      const one = await page.touchscreen.touchStart(at.x, at.y);
+      s = await waitForState(page, 'the first finger\'s group paid', (x) => x.classic.score === score + pick.n * pick.n * 5 && waiting(x), 15);
+      const rest = await toPage(page, [187, 760]);
+      const two = await page.touchscreen.touchStart(rest.x, rest.y);
+      await sleep(100);
+      await two.end();
+      await sleep(600);
+      await one.end();
+      const later = await state(page);
+      expect(later.classic.score === s.classic.score, `score ${s.classic.score} became ${later.classic.score}`);
+      expect(JSON.stringify(later.classic.board.cells) === JSON.stringify(s.classic.board.cells), 'the board changed');
     });
 
     await check('a finished level is kept across a reload', async () => {
