@@ -8,6 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 
@@ -69,6 +70,7 @@ void DragFrame(benchmark::State& state, bool draw) {
         Engine::Input::SetMousePosition(frame == 0 ? press : (frame % 2 ? a : b));
         if (frame == 0) Engine::Input::PressMouseButton(0);
         ++frame;
+        Engine::EventSystem::Process();
     };
     if (draw) world.hooks.render = [&] { renderer->Render(); };
     for (int i = 0; i < 4; ++i) world.Step(1.f / 60);  // picked up, first previews drawn

@@ -3,6 +3,7 @@
 #include "bench/AllocationCounter.h"
 #include "content/ArtKit.h"
 #include "platform/Camera.h"
+#include "platform/Input.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
@@ -26,6 +27,33 @@ void BM_RenderMainMenuSoftware(benchmark::State& state) {
     Engine::World::Reset();
 }
 BENCHMARK(BM_RenderMainMenuSoftware)->Unit(benchmark::kMicrosecond);
+
+// A whole frame of the main menu as the program runs it: input routed through the event system,
+// the updates, then the drawing (`draw` false: the frame of a headless run that draws nothing).
+void MainMenuFrame(benchmark::State& state, bool draw) {
+    Engine::World::Reset();
+    Engine::EventSystem::Reset();
+    auto renderer = Engine::Renderer::CreateHeadless(375, 812);
+    auto& world = Engine::World::Instance();
+    Corvane::RegisterAllScenes();
+    world.LoadSceneImmediate("MainMenuScene");
+    world.hooks.pollInput = [] {
+        Engine::Input::BeginFrame();
+        Engine::EventSystem::Process();
+    };
+    if (draw) world.hooks.render = [&] { renderer->Render(); };
+    for (int i = 0; i < 120; ++i) world.Step(1.f / 60);  // past the opening animations
+    Bench::AllocationScope allocations;
+    for (auto _ : state) world.Step(1.f / 60);
+    allocations.Report(state);
+    Engine::World::Reset();
+}
+
+void BM_MainMenuFrame(benchmark::State& state) { MainMenuFrame(state, true); }
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainMenuFrameNoDraw(benchmark::State& state) { MainMenuFrame(state, false); }
+BENCHMARK(BM_MainMenuFrameNoDraw)->Unit(benchmark::kMicrosecond);
 
 // A frame of 200 gem sprites, a full board and then some, each its own renderer.
 void BM_Render200Sprites(benchmark::State& state) {

@@ -87,7 +87,13 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
         if (self->script_) self->script_->Apply(Time::frameCount);
         EventSystem::Process();
     };
-    world.hooks.render = [self] { self->renderer()->Render(); };
+    // A headless run draws only the frame its screenshot keeps: drawing changes no game state.
+    world.hooks.render = [self] {
+        const AppOptions& o = self->options_;
+        bool last = (o.frames && self->frame_ + 1 >= *o.frames) || Application::IsQuitRequested();
+        self->drewLastFrame_ = !o.headless || (!o.screenshot.empty() && last);
+        if (self->drewLastFrame_) self->renderer()->Render();
+    };
     StartAudioAndArt(options);
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
@@ -117,7 +123,8 @@ int GameRun::Finish() {
     int code = 0;
     std::string error;
     if (!options_.screenshot.empty()) {
-        if (window_) renderer()->Render(false);  // the shown frame's buffer is gone after presenting
+        // The shown frame's buffer is gone after presenting; a quit after the drawing skipped it.
+        if (window_ || !drewLastFrame_) renderer()->Render(false);
         if (!renderer()->SavePNG(options_.screenshot, error)) {
             std::cerr << error << '\n';
             code = 1;

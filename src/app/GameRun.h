@@ -37,6 +37,7 @@ private:
     std::unique_ptr<Engine::Window> window_;
     std::unique_ptr<Engine::Renderer> offscreen_;
     int64_t frame_ = 0;
+    bool drewLastFrame_ = false;
 };
 
 }  // namespace Corvane

@@ -12,7 +12,7 @@ void InputController::Start() {
 }
 
 void InputController::Update() {
-    if (!gameManager || gameManager->IsGameOver) return;
+    if (!gameManager || gameManager->IsGameOver || IsPaused) return;
     using Engine::Input;
     if (Input::touchCount() > 0) {
         Engine::Touch touch = Input::GetTouch(0);

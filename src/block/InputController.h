@@ -14,6 +14,7 @@ public:
     Engine::Vector3 currentTouchWorldPosition{};
     Block* DraggingBlock = nullptr;
     GameManager* gameManager = nullptr;
+    bool IsPaused = false;  // the pause dialog is open: the board takes no input
 
     const Engine::Vector3& CurrentTouchWorldPosition() const { return currentTouchWorldPosition; }
 

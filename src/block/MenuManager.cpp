@@ -6,6 +6,7 @@
 #include "block/Labels.h"
 #include "block/Repository.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/World.h"
 
 namespace Corvane {
@@ -18,10 +19,17 @@ void MenuManager::Start() {
 
 void MenuManager::Update() {
     if (!gameManager || !menuPanel) return;
-    if (!menuPanel->activeSelf() && gameManager->IsGameOver) {
-        SetMenuVisibility(true);
-        OnGameOver();
+    if (!gameManager->IsGameOver) {
+        overTime_ = 0;
+        return;
     }
+    if (menuPanel->activeSelf()) return;
+    if (overTime_ < showDelay) {
+        overTime_ += Engine::Time::deltaTime;
+        return;
+    }
+    SetMenuVisibility(true);
+    OnGameOver();
 }
 
 void MenuManager::SetMenuVisibility(bool visible) {

@@ -17,6 +17,8 @@ public:
     GameManager* gameManager = nullptr;
     Engine::UI::Text* score = nullptr;
     Engine::UI::Text* bestScore = nullptr;
+    // Seconds the finished board stays in view before the panel shows (after the last effect).
+    float showDelay = 0;
 
     void Start() override;
     void Update() override;
@@ -26,6 +28,9 @@ public:
     // Fills the panel's labels.
     void OnGameOver();
     void OnRestartGameClick();
+
+private:
+    float overTime_ = 0;  // game time since the game was found over
 };
 
 // A label that always shows the block-puzzle best score.

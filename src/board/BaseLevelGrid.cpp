@@ -84,6 +84,25 @@ bool BaseLevelGrid::HasMatchableGems(int x, int y, int minCount) const {
 
 bool BaseLevelGrid::IsOutOfMatch(int matchLimitCount) const {
     if (!grid) return true;
+    if (matchLimitCount <= 2) {
+        // A group of two or more is there exactly when two neighbours share a kind (one of them
+        // holding a gem), so one pass over each cell's right and upper neighbour answers it.
+        const int w = grid->GetWidth(), h = grid->GetHeight();
+        auto kindAt = [this](int x, int y, bool& occupied) -> const GemSO* {
+            GemGridPosition* cell = grid->GetGridObject(x, y);
+            occupied = cell && !cell->IsEmpty();
+            return occupied ? cell->GetGemGrid()->GetGem() : nullptr;
+        };
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) {
+                bool occupied = false, rightOccupied = false, upOccupied = false;
+                const GemSO* kind = kindAt(x, y, occupied);
+                if (occupied && matchLimitCount <= 1) return false;
+                if (x + 1 < w && kindAt(x + 1, y, rightOccupied) == kind && (occupied || rightOccupied)) return false;
+                if (y + 1 < h && kindAt(x, y + 1, upOccupied) == kind && (occupied || upOccupied)) return false;
+            }
+        return true;
+    }
     for (int y = 0; y < grid->GetHeight(); ++y)
         for (int x = 0; x < grid->GetWidth(); ++x)
             if (HasMatchableGems(x, y, matchLimitCount)) return false;

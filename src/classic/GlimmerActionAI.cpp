@@ -10,6 +10,7 @@ namespace Corvane {
 Engine::Event<> GlimmerActionAI::OnShowStageInfoStart;
 Engine::Event<> GlimmerActionAI::OnShowStageInfoEnd;
 Engine::Event<const GlimmerActionAI::OnBounusEventArgs&> GlimmerActionAI::OnBounusComplete;
+Engine::Event<> GlimmerActionAI::OnTapRefused;
 
 const char* GlimmerActionAI::StateName(State s) {
     switch (s) {

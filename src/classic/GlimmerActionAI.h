@@ -30,6 +30,8 @@ public:
     static Engine::Event<> OnShowStageInfoStart;
     static Engine::Event<> OnShowStageInfoEnd;
     static Engine::Event<const OnBounusEventArgs&> OnBounusComplete;
+    // A tap on a gem without a group to pop (the gem wobbles; the audio plays a soft refusal).
+    static Engine::Event<> OnTapRefused;
     Engine::Event<GlimmerActionAI*, const OnBounusEventArgs&> OnBounusStart;
     Engine::Event<GlimmerActionAI*, const EmptyEventArgs&> OnLevelEnd;
 

@@ -2,6 +2,8 @@
 #include "platform/UI.h"
 #include "props/PropsActionManager.h"
 #include "services/UserInput.h"
+#include "visual/GemGridVisual.h"
+#include "visual/GlimmerVisual.h"
 
 namespace Corvane {
 
@@ -16,6 +18,10 @@ void GlimmerActionAI::HandleTap() {
     } else if (levelGrid->HasMatchableGems(touchX, touchY, matchLimitCount)) {
         state = State::Matching;
         isBusy = false;
+    } else if (GemGridPosition* cell = levelGrid->GetGemGridPosition(touchX, touchY); cell && cell->GetGemGrid()) {
+        if (levelGrid->glimmerVisual)
+            if (GemGridVisual* visual = levelGrid->glimmerVisual->GetGemGridVisual(cell->GetGemGrid().get())) visual->Wobble();
+        OnTapRefused.Raise();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "classic/PraiseSpawnerManager.h"
 
+#include <algorithm>
+
 #include "board/GemGrid.h"
 #include "classic/AIEventManager.h"
 #include "classic/GlimmerActionAI.h"
@@ -27,7 +29,10 @@ void ScoreText::Update() {
 }
 
 void PraiseUI::Setup(Engine::SpriteRef sprite) {
-    if (spriteRenderer) spriteRenderer->sprite = std::move(sprite);
+    if (spriteRenderer) {
+        spriteRenderer->sprite = std::move(sprite);
+        opacity_ = spriteRenderer->color.a;
+    }
     isActive = true;
     destoryTimer = destoryTimeMax;
 }
@@ -38,7 +43,9 @@ void PraiseUI::Update() {
     if (destoryTimer < 0) {
         isActive = false;
         Engine::Destroy(gameObject());
+        return;
     }
+    if (spriteRenderer && fadeTime > 0) spriteRenderer->color.a = opacity_ * std::min(1.f, destoryTimer / fadeTime);
 }
 
 void PraiseSpawnerManager::Awake() {

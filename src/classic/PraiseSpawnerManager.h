@@ -38,9 +38,14 @@ public:
     bool isActive = false;
     float destoryTimer = 0;
     float destoryTimeMax = 1.5f;
+    // Over its last fadeTime seconds the picture fades out instead of vanishing in one frame.
+    float fadeTime = 0.4f;
 
     void Setup(Engine::SpriteRef sprite);
     void Update() override;
+
+private:
+    float opacity_ = 1;  // the sprite's own alpha, which the fade scales
 };
 
 // Shows the floating score of each group and of the bonus, and a praise for large groups.

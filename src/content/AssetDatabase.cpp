@@ -245,6 +245,18 @@ std::unique_ptr<LevelSO> ParseHandMadeLevel(const Loaded& out, const std::map<ch
     return level;
 }
 
+// True when some gem of the layout touches another of its kind (left-right or up-down).
+bool HasGroupOfTwo(const LevelSO& level) {
+    auto kind = [&](int x, int y) { return level.GetLevelGridPosition(x, y).gemSO; };
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x) {
+            const GemSO* k = kind(x, y);
+            if (k && ((x + 1 < level.width && kind(x + 1, y) == k) || (y + 1 < level.height && kind(x, y + 1) == k)))
+                return true;
+        }
+    return false;
+}
+
 void LoadLevels(Loaded& out, const std::filesystem::path& folder) {
     const std::string file = "levels.json";
     const json doc = ReadJson(folder / file, file);
@@ -258,8 +270,13 @@ void LoadLevels(Loaded& out, const std::filesystem::path& folder) {
     }
 
     const json& classic = Array(doc, file, "classic");
-    for (size_t i = 0; i < classic.size(); ++i)
-        out.classic.push_back(ParseHandMadeLevel(out, legend, classic[i], EntryName(file, "classic", i, classic[i])));
+    for (size_t i = 0; i < classic.size(); ++i) {
+        const std::string where = EntryName(file, "classic", i, classic[i]);
+        out.classic.push_back(ParseHandMadeLevel(out, legend, classic[i], where));
+        // A classic level starts from exactly this board, so without a first move it can never end.
+        if (!HasGroupOfTwo(*out.classic.back()))
+            Fail(where, "field \"layout\" has no two touching gems of one kind: the level could never be finished");
+    }
 
     // Time-rush stages are optional until the mode ships.
     if (doc.contains("timeRush")) {

@@ -95,6 +95,15 @@ Engine::AudioClip UiClick() {
     return Finish("ui_click", b);
 }
 
+// A soft "uh-uh": two low muffled notes, the second lower, for a tap that does nothing.
+Engine::AudioClip Refuse() {
+    Buffer b(0.24f);
+    AddNote(b, {0, 0.05f, 311, 277, 0.6f, Wave::Triangle, {0.004f, 0.05f, 0, 0.03f}});
+    AddNote(b, {0.1f, 0.06f, 262, 233, 0.55f, Wave::Triangle, {0.004f, 0.06f, 0, 0.04f}});
+    LowPass(b, 1800);
+    return Finish("refuse", b);
+}
+
 Engine::AudioClip Reward() {
     Buffer b(0.8f);
     AddNote(b, {0, 0.08f, MidiHz(83), 0, 0.45f, Wave::Bell, {0.002f, 0.3f, 0, 0.1f}});
@@ -244,6 +253,7 @@ Store& TheStore() {
         add("game_over", GameOver);
         add("score_beep", ScoreBeep);
         add("ui_click", UiClick);
+        add("refuse", Refuse);
         add("reward", Reward);
         add("block_place", BlockPlace);
         add("line_clear", LineClear);

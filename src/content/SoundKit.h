@@ -18,9 +18,10 @@ namespace Corvane {
 
 class SoundKit {
 public:
-    static constexpr std::array<std::string_view, 19> kClipNames = {
+    static constexpr std::array<std::string_view, 20> kClipNames = {
         "pop",         "pop_soft",  "pop_bright", "bulk_pop",    "stage_clear", "level_up", "game_over",
-        "score_beep",  "ui_click",  "reward",     "block_place", "line_clear",  "praise",   "music",
+        "score_beep",  "ui_click",  "refuse",     "reward",      "block_place", "line_clear", "praise",
+        "music",
         // the props
         "hammer",      "bomb",      "flash",      "freeze",      "reorder"};
 

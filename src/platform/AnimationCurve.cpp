@@ -6,6 +6,9 @@ namespace Engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
     std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    constant_ = std::all_of(keys_.begin(), keys_.end(), [this](const Keyframe& k) {
+        return k.value == keys_.front().value && k.inTangent == 0 && k.outTangent == 0;
+    });
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -15,6 +18,7 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
 
 float AnimationCurve::Evaluate(float t) const {
     if (keys_.empty()) return 0;
+    if (constant_) return keys_.front().value;
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     auto next = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });

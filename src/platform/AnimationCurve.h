@@ -20,10 +20,13 @@ public:
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);
 
     float Evaluate(float t) const;
+    // Whether the curve holds one value throughout (Evaluate then returns it exactly).
+    bool IsConstant() const { return constant_; }
     const std::vector<Keyframe>& keys() const { return keys_; }
 
 private:
     std::vector<Keyframe> keys_;  // sorted by time
+    bool constant_ = true;
 };
 
 }  // namespace Engine

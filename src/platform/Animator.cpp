@@ -1,5 +1,6 @@
 #include "platform/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/SpriteRenderer.h"
@@ -32,14 +33,40 @@ Animator::Transition& Animator::Transition::AfterClipEnds() {
 }
 
 void Animator::AddState(const std::string& name, AnimationClip clip) {
-    if (!states_.count(name)) order_.push_back(name);
-    states_[name] = State{std::move(clip)};
+    auto [it, added] = states_.try_emplace(name);
+    it->second.clip = std::move(clip);
+    it->second.name = &it->first;
+    it->second.timeless = std::all_of(it->second.clip.tracks.begin(), it->second.clip.tracks.end(),
+                                      [](const AnimationClip::Track& t) { return t.curve.IsConstant(); });
     if (current_.empty()) current_ = name;
+    if (current_ == name) state_ = &it->second;
+    resolvedStale_ = true;
 }
 
 Animator::Transition& Animator::AddTransition(const std::string& from, const std::string& to) {
     transitions_.push_back(Transition{from, to, {}, {}, false});
+    resolvedStale_ = true;
     return transitions_.back();
+}
+
+void Animator::Resolve() {
+    // An unset parameter reads false, so giving it its entry now changes nothing.
+    resolved_.clear();
+    for (auto& t : transitions_) {
+        ResolvedTransition r;
+        if (t.from != "Any") {
+            auto it = states_.find(t.from);
+            if (it == states_.end()) continue;  // leaves from no state
+            r.from = &it->second;
+        }
+        auto to = states_.find(t.to);
+        if (to != states_.end()) r.to = &to->second;
+        if (!t.trigger.empty()) r.trigger = &triggers_[t.trigger];
+        for (auto& [name, value] : t.bools) r.bools.emplace_back(&bools_[name], value);
+        r.exitTime = t.exitTime;
+        resolved_.push_back(std::move(r));
+    }
+    resolvedStale_ = false;
 }
 
 void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
@@ -55,19 +82,20 @@ bool Animator::GetTrigger(const std::string& name) const {
 }
 
 float Animator::normalizedTime() const {
-    auto it = states_.find(current_);
-    if (it == states_.end() || it->second.clip.length <= 0) return 1;
-    return time_ / it->second.clip.length;
+    if (!state_ || state_->clip.length <= 0) return 1;
+    return time_ / state_->clip.length;
 }
 
 void Animator::Play(const std::string& state) {
-    if (!states_.count(state)) return;
-    Enter(state);
+    auto it = states_.find(state);
+    if (it == states_.end()) return;
+    Enter(it->second);
     Apply();
 }
 
-void Animator::Enter(const std::string& state) {
-    current_ = state;
+void Animator::Enter(const State& state) {
+    current_ = *state.name;
+    state_ = &state;
     time_ = 0;
     ended_ = false;
 }
@@ -87,16 +115,17 @@ void Animator::Start() {
 }
 
 bool Animator::TryTransition() {
-    for (auto& t : transitions_) {
-        bool fromMatches = t.from == current_ || (t.from == "Any" && t.to != current_);
-        if (!fromMatches || !states_.count(t.to)) continue;
+    if (resolvedStale_) Resolve();
+    for (auto& t : resolved_) {
+        bool fromMatches = t.from ? t.from == state_ : t.to != state_;
+        if (!fromMatches || !t.to) continue;
         if (t.exitTime && !ended_) continue;
-        if (!t.trigger.empty() && !GetTrigger(t.trigger)) continue;
+        if (t.trigger && !*t.trigger) continue;
         bool ok = true;
-        for (auto& [name, value] : t.bools) ok = ok && GetBool(name) == value;
+        for (auto& [value, wanted] : t.bools) ok = ok && *value == wanted;
         if (!ok) continue;
-        if (!t.trigger.empty()) triggers_[t.trigger] = false;
-        Enter(t.to);
+        if (t.trigger) *t.trigger = false;
+        Enter(*t.to);
         return true;
     }
     return false;
@@ -104,9 +133,8 @@ bool Animator::TryTransition() {
 
 void Animator::Update() {
     CaptureRest();
-    auto it = states_.find(current_);
-    if (it == states_.end()) return;
-    const AnimationClip& clip = it->second.clip;
+    if (!state_) return;
+    const AnimationClip& clip = state_->clip;
     float before = time_;
     time_ += Time::deltaTime * speed;
     if (clip.loop && clip.length > 0) {
@@ -132,10 +160,11 @@ void Animator::Update() {
 }
 
 void Animator::Apply() {
-    auto it = states_.find(current_);
-    if (it == states_.end()) return;
-    const AnimationClip& clip = it->second.clip;
-    float t = clip.loop && clip.length > 0 ? std::fmod(time_, clip.length) : std::min(time_, clip.length);
+    if (!state_) return;
+    const AnimationClip& clip = state_->clip;
+    float t = state_->timeless                     ? 0
+              : clip.loop && clip.length > 0 ? std::fmod(time_, clip.length)
+                                              : std::min(time_, clip.length);
     Transform& tr = transform();
     auto* rt = GetComponent<RectTransform>();
     for (auto& track : clip.tracks) {

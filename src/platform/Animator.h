@@ -95,18 +95,31 @@ public:
 private:
     struct State {
         AnimationClip clip;
+        const std::string* name = nullptr;  // the key of its entry in states_
+        bool timeless = false;              // every track holds one value: no need to know the time
     };
-    void Enter(const std::string& state);
+    // A transition with its names looked up once: every animator runs these each frame.
+    struct ResolvedTransition {
+        const State* from = nullptr;  // null: "Any"
+        const State* to = nullptr;    // null: no such state, never taken
+        bool* trigger = nullptr;
+        std::vector<std::pair<const bool*, bool>> bools;
+        bool exitTime = false;
+    };
+    void Enter(const State& state);
     void Apply();
     void CaptureRest();
     bool TryTransition();
+    void Resolve();
 
-    std::map<std::string, State> states_;
-    std::vector<std::string> order_;
+    std::map<std::string, State> states_;  // map nodes stay put, so pointers into it are kept
     std::vector<Transition> transitions_;
+    std::vector<ResolvedTransition> resolved_;
+    bool resolvedStale_ = true;
     std::map<std::string, bool> bools_;
     std::map<std::string, bool> triggers_;
     std::string current_;
+    const State* state_ = nullptr;
     float time_ = 0;
     bool ended_ = false;
     bool restCaptured_ = false;

@@ -115,6 +115,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     World::Instance().OnComponentAttached(raw);
 }
 

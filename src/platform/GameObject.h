@@ -7,6 +7,7 @@
 
 #include "platform/Math.h"
 #include "platform/Routine.h"
+#include "platform/TypeSlot.h"
 
 namespace Engine {
 
@@ -137,11 +138,17 @@ public:
         return raw;
     }
 
+    // The first component of type T; the answer is kept until a component is added or removed.
     template <class T>
     T* GetComponent() const {
+        const size_t slot = TypeSlot<T>();
+        for (const Lookup& l : lookups_)
+            if (l.slot == slot) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        lookups_.push_back({slot, found});
+        return found;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -159,6 +166,11 @@ private:
     void RefreshActive(bool parentActive);
 
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        size_t slot;
+        void* found;  // as the slot's type, or null
+    };
+    mutable std::vector<Lookup> lookups_;  // GetComponent answers; cleared when components change
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

@@ -17,6 +17,9 @@
 namespace Engine {
 
 class Canvas;
+class ParticleSystem;
+class SpriteRenderer;
+class TextMesh;
 namespace UI {
 class Image;
 class Text;
@@ -95,6 +98,19 @@ struct Renderer::Impl {
     // a `minPixelSize` above 0 shrinks the text, down to that size, until it fits the box.
     void DrawText(const std::string& text, bool rich, Color color, float pixelSize, bool bold, TextAnchor anchor,
                   SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow, float minPixelSize);
+
+    // What a frame draws in the world pass, in order; the vectors are kept so a frame allocates nothing.
+    struct DrawItem {
+        int order;
+        float z;
+        size_t seq;
+        Component* c;
+        enum Kind { Sprite, Text, Particles, CameraCanvas } kind;
+    };
+    std::vector<DrawItem> drawItems;
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<TextMesh*> textMeshes;
+    std::vector<ParticleSystem*> particleSystems;
 
     void DrawWorld();
     void DrawCanvas(Canvas& canvas);

@@ -569,23 +569,23 @@ void Renderer::Impl::Render() {
 void Renderer::Impl::DrawWorld() {
     World& world = World::Instance();
     Camera* cam = Camera::main();
-    struct Item {
-        int order;
-        float z;
-        size_t seq;
-        Component* c;
-    };
-    std::vector<Item> items;
+    std::vector<DrawItem>& items = drawItems;
+    items.clear();
     size_t seq = 0;
-    for (auto* s : world.FindObjectsOfType<SpriteRenderer>())
-        if (s->enabled()) items.push_back({s->sortingOrder, s->transform().position().z, seq++, s});
-    for (auto* t : world.FindObjectsOfType<TextMesh>())
-        if (t->enabled()) items.push_back({t->sortingOrder, t->transform().position().z, seq++, t});
-    for (auto* p : world.FindObjectsOfType<ParticleSystem>())
-        if (p->enabled()) items.push_back({p->sortingOrder, p->transform().position().z, seq++, p});
+    world.FindObjectsOfType(sprites);
+    for (auto* s : sprites)
+        if (s->enabled()) items.push_back({s->sortingOrder, s->transform().position().z, seq++, s, DrawItem::Sprite});
+    world.FindObjectsOfType(textMeshes);
+    for (auto* t : textMeshes)
+        if (t->enabled()) items.push_back({t->sortingOrder, t->transform().position().z, seq++, t, DrawItem::Text});
+    world.FindObjectsOfType(particleSystems);
+    for (auto* p : particleSystems)
+        if (p->enabled()) items.push_back({p->sortingOrder, p->transform().position().z, seq++, p, DrawItem::Particles});
     for (Canvas* c : SortedCanvases())
-        if (c->renderMode == RenderMode::ScreenSpaceCamera) items.push_back({c->sortingOrder, 1e9f, seq++, c});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (c->renderMode == RenderMode::ScreenSpaceCamera)
+            items.push_back({c->sortingOrder, 1e9f, seq++, c, DrawItem::CameraCanvas});
+    // The sequence number makes the order total, so a plain sort is stable (and allocates nothing).
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.z != b.z) return a.z > b.z;
         return a.seq < b.seq;
@@ -596,7 +596,8 @@ void Renderer::Impl::DrawWorld() {
         return Vector2{(w.x - cpos.x) / k + width * 0.5f, height * 0.5f - (w.y - cpos.y) / k};
     };
     for (auto& item : items) {
-        if (auto* s = dynamic_cast<SpriteRenderer*>(item.c)) {
+        if (item.kind == DrawItem::Sprite) {
+            auto* s = static_cast<SpriteRenderer*>(item.c);
             Vector2 size = s->DrawSize();
             Vector3 scale = s->transform().lossyScale();
             float w = size.x * scale.x / k, h = size.y * scale.y / k;
@@ -611,7 +612,8 @@ void Renderer::Impl::DrawWorld() {
             else
                 DrawSprite(sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, -s->transform().rotation(),
                            static_cast<SDL_RendererFlip>(flip));
-        } else if (auto* t = dynamic_cast<TextMesh*>(item.c)) {
+        } else if (item.kind == DrawItem::Text) {
+            auto* t = static_cast<TextMesh*>(item.c);
             Vector3 scale = t->transform().lossyScale();
             float s = std::abs(scale.y);
             float px = t->fontSize / k;
@@ -623,15 +625,16 @@ void Renderer::Impl::DrawWorld() {
                           big, big};
             DrawText(t->text, t->richText, t->color, px, t->fontStyle == FontStyle::Bold, t->alignment, box, false, 1, s,
                      t->outline ? std::max(1, static_cast<int>(px * s / 14)) : 0, 0);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(item.c)) {
+        } else if (item.kind == DrawItem::Particles) {
+            auto* p = static_cast<ParticleSystem*>(item.c);
             Vector3 origin = p->simulationSpace == ParticleSystem::SimulationSpace::World ? Vector3{} : p->transform().position();
             for (auto& part : p->particles()) {
                 Vector2 c = toPixel(origin + part.position);
                 float w = part.size / k;
                 DrawSprite(p->sprite.get(), part.color, SDL_FRect{c.x - w / 2, c.y - w / 2, w, w}, -part.rotation, SDL_FLIP_NONE);
             }
-        } else if (auto* cv = dynamic_cast<Canvas*>(item.c)) {
-            DrawCanvas(*cv);
+        } else {
+            DrawCanvas(*static_cast<Canvas*>(item.c));
         }
     }
 }

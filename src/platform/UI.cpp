@@ -108,21 +108,36 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const { return ScreenRec
 
 Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
 
-std::vector<Canvas*> SortedCanvases() {
-    std::vector<Canvas*> all = World::Instance().FindObjectsOfType<Canvas>();
-    std::vector<Canvas*> roots;
+const std::vector<Canvas*>& SortedCanvases() {
+    // Kept between calls: the input, the raycasts and the renderer ask several times a frame,
+    // and the order changes only when a root canvas or its render mode or sorting order does.
+    struct Key {
+        Canvas* canvas;
+        RenderMode mode;
+        int order;
+        bool operator==(const Key&) const = default;
+    };
+    static std::vector<Canvas*> all, sorted;
+    static std::vector<Key> roots, lastRoots;
+    World::Instance().FindObjectsOfType(all);
+    roots.clear();
     for (Canvas* c : all) {
         if (!c->enabled()) continue;
         Transform* p = c->transform().parent();
         if (p && p->gameObject()->GetComponentInParent<Canvas>()) continue;  // drawn with its parent canvas
-        roots.push_back(c);
+        roots.push_back({c, c->renderMode, c->sortingOrder});
     }
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) {
+    if (roots == lastRoots) return sorted;
+    lastRoots = roots;
+    sorted.clear();
+    for (const Key& k : roots) sorted.push_back(k.canvas);
+    // Camera canvases first, then overlays, each by sorting order; ties keep creation order.
+    std::stable_sort(sorted.begin(), sorted.end(), [](Canvas* a, Canvas* b) {
         bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
         if (ao != bo) return !ao;
         return a->sortingOrder < b->sortingOrder;
     });
-    return roots;
+    return sorted;
 }
 
 namespace UI {
@@ -203,9 +218,10 @@ GameObject* RaycastTree(GameObject* o, Vector2 canvasPoint, const UIFrame& frame
         if (GameObject* hit = RaycastTree(child, canvasPoint, frame.Child(*child))) return hit;
     }
     if (auto* modal = o->GetComponent<UI::ModalPanel>(); modal && modal->isActiveAndEnabled()) return o;
+    if (!frame.CanvasRect().Contains(canvasPoint)) return nullptr;
     for (auto& c : o->components()) {
         auto* g = dynamic_cast<UI::Graphic*>(c.get());
-        if (g && g->raycastTarget && g->isActiveAndEnabled() && frame.CanvasRect().Contains(canvasPoint)) return o;
+        if (g && g->raycastTarget && g->isActiveAndEnabled()) return o;
     }
     return nullptr;
 }
@@ -213,7 +229,7 @@ GameObject* RaycastTree(GameObject* o, Vector2 canvasPoint, const UIFrame& frame
 }  // namespace
 
 GameObject* EventSystem::Raycast(Vector2 screen) {
-    std::vector<Canvas*> canvases = SortedCanvases();
+    const std::vector<Canvas*>& canvases = SortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
         if (GameObject* hit = RaycastTree(c->gameObject(), c->ScreenToCanvasPoint(screen), UIFrame::ForCanvas(c))) return hit;

@@ -217,7 +217,7 @@ private:
     static UI::Button* hovered_;
 };
 
-// The canvases in drawing order, back to front.
-std::vector<Canvas*> SortedCanvases();
+// The canvases in drawing order, back to front; the list stays valid until the next call.
+const std::vector<Canvas*>& SortedCanvases();
 
 }  // namespace Engine

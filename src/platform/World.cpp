@@ -1,6 +1,7 @@
 #include "platform/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr double kTimeSlack = 1e-5;
 
 }  // namespace
+
+size_t NextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 World& World::Instance() {
     static World world;
@@ -35,6 +41,7 @@ void World::Reset() {
     w.routines_.clear();
     w.objects_.clear();
     w.components_.clear();
+    w.typeLists_.clear();
     w.unstarted_.clear();
     w.delayedDestroys_.clear();
     w.scenes_.clear();
@@ -91,6 +98,9 @@ void World::RunUpdates() {
 
 void World::OnComponentAttached(Component* c) {
     components_.push_back(c);
+    for (auto& list : typeLists_)
+        if (list)
+            if (void* object = list->cast(c)) list->entries.push_back({c, object});
     unstarted_.push_back(c);
     if (building_)
         pendingCreate_.push_back(c);
@@ -309,25 +319,27 @@ void World::FlushDestroys() {
         for (GameObject* o : subtree)
             for (auto& c : o->components_) dead.push_back(c.get());
         for (Component* c : components) dead.push_back(c);
-        auto isDead = [&dead](Component* c) { return std::find(dead.begin(), dead.end(), c) != dead.end(); };
+        std::sort(dead.begin(), dead.end());
+        auto isDead = [&dead](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); };
         std::erase_if(components_, isDead);
         std::erase_if(unstarted_, isDead);
+        for (auto& list : typeLists_)
+            if (list) std::erase_if(list->entries, [&](const TypeEntry& e) { return isDead(e.component); });
         for (auto& e : routines_)
             if (e->root && isDead(e->owner)) KillEntry(*e);
-        std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
-            return std::find(subtree.begin(), subtree.end(), d.object) != subtree.end();
-        });
+        std::sort(subtree.begin(), subtree.end());  // from here on only asked what it holds
+        auto inSubtree = [&subtree](GameObject* o) { return std::binary_search(subtree.begin(), subtree.end(), o); };
+        std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) { return inSubtree(d.object); });
         for (Component* c : components) {
-            auto& list = c->gameObject_->components_;
-            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            GameObject* owner = c->gameObject_;
+            owner->lookups_.clear();
+            std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         for (GameObject* root : objects) {
             if (Transform* p = root->transform.parent()) std::erase(p->children_, &root->transform);
             root->transform.parent_ = nullptr;
         }
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
-            return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
-        });
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return inSubtree(o.get()); });
     }
 }
 

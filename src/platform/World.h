@@ -53,24 +53,26 @@ public:
     // Tells every active component that the application is paused or resumed.
     void SendApplicationPause(bool paused);
 
+    // The first live component of type T in creation order; served from a per-type registry
+    // (made on the first lookup of T, kept current as components come and go).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_) {
-            if (c->destroying_) continue;
-            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        }
+        for (const TypeEntry& e : ListOf<T>())
+            if (IsFindable(e.component, includeInactive)) return static_cast<T*>(e.object);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_) {
-            if (c->destroying_) continue;
-            if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-        }
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    // The same into `out` (cleared first), so a caller that keeps its vector allocates nothing.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (const TypeEntry& e : ListOf<T>())
+            if (IsFindable(e.component, includeInactive)) out.push_back(static_cast<T*>(e.object));
     }
     // Root objects in creation order (drawing and UI walk the hierarchy from these).
     std::vector<GameObject*> RootObjects() const;
@@ -95,6 +97,31 @@ public:
     ~World();
 
 private:
+    struct TypeEntry {
+        Component* component;
+        void* object;  // the component as its registry's type (an interface may sit at an offset)
+    };
+    struct TypeList {
+        void* (*cast)(Component*);  // null when the component is not of the type
+        std::vector<TypeEntry> entries;  // creation order
+    };
+    template <class T>
+    const std::vector<TypeEntry>& ListOf() const {
+        size_t slot = TypeSlot<T>();
+        if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+        std::unique_ptr<TypeList>& list = typeLists_[slot];
+        if (!list) {
+            list = std::make_unique<TypeList>();
+            list->cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
+            for (Component* c : components_)
+                if (void* object = list->cast(c)) list->entries.push_back({c, object});
+        }
+        return list->entries;
+    }
+    static bool IsFindable(const Component* c, bool includeInactive) {
+        return !c->destroying_ && (includeInactive || c->gameObject_->activeInHierarchy_);
+    }
+
     World() = default;
     void RunStarts();
     void RunUpdates();
@@ -120,6 +147,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until first looked up
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Component*> unstarted_;
     std::vector<GameObject*> destroyQueue_;

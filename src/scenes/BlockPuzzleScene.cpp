@@ -13,6 +13,7 @@
 #include "platform/UI.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Widgets.h"
+#include "shell/AutoResolutionCamera.h"
 
 namespace Corvane {
 
@@ -69,6 +70,7 @@ void BuildBlockPuzzleScene() {
     auto* camera = cameraObject->AddComponent<Engine::Camera>();
     camera->orthographicSize = kOrthographicSize;
     camera->backgroundColor = Color::Hex(0x10142A);
+    cameraObject->AddComponent<AutoResolutionCamera>();
 
     // Board: frame behind, 8 × 8 cell sprites in front.
     auto* boardObject = GameObject::Create("Board");

@@ -47,6 +47,8 @@ void ClassicSounds::OnEnable() {
     subs_.push_back(GameOverUI::OnGameOverNotify.Subscribe([](bool best) { Play(best ? "level_up" : "game_over"); }));
     subs_.push_back(AIEventManager::OnLevelUp.Subscribe([](const auto&) { Play("level_up"); }));
     subs_.push_back(AIEventManager::OnUIAction.Subscribe([] { Play("ui_click"); }));
+    subs_.push_back(GlimmerActionAI::OnTapRefused.Subscribe([] { Play("refuse", 1, 0.45f); }));
+    subs_.push_back(PauseDialogUI::OnShowRefused.Subscribe([] { Play("refuse", 1, 0.45f); }));
 }
 
 void ClassicSounds::OnDisable() { subs_.clear(); }

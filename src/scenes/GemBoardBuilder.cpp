@@ -2,7 +2,6 @@
 
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
-#include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "visual/GemVisualTemplates.h"
 
@@ -73,11 +72,13 @@ void AddGemBoardBackdrop(const GemBoardFrame& board, int width, int height) {
         }
 }
 
+namespace {
+constexpr float kDesignWidth = 375, kDesignHeight = 812;
+}  // namespace
+
 void FitCameraToBoardWidth(Engine::Camera& camera, int columns, float cellSize, float margin) {
     const float halfWidth = static_cast<float>(columns) * cellSize / 2 + margin;
-    const float aspect = Engine::Screen::width > 0 ? static_cast<float>(Engine::Screen::height) / static_cast<float>(Engine::Screen::width)
-                                                   : 812.f / 375.f;
-    camera.orthographicSize = halfWidth * aspect;
+    camera.orthographicSize = halfWidth * kDesignHeight / kDesignWidth;
 }
 
 }  // namespace Corvane

@@ -65,7 +65,8 @@ void StartGemBoardLevel(GemBoardOf<Grid, Mission>& board, int level, bool flyIn 
 // Draws the board's frame and cell tiles behind the gems for a width x height board.
 void AddGemBoardBackdrop(const GemBoardFrame& board, int width, int height);
 
-// Sets the camera so `columns` cells plus `margin` world units each side fill the screen width.
+// Sets the camera so `columns` cells plus `margin` world units each side fill the width of the
+// 375 x 812 design screen; an AutoResolutionCamera then fits that view to the real screen.
 void FitCameraToBoardWidth(Engine::Camera& camera, int columns, float cellSize, float margin);
 
 }  // namespace Corvane

@@ -15,6 +15,7 @@
 #include "scenes/ServiceFacades.h"
 #include "scenes/Widgets.h"
 #include "services/UserInput.h"
+#include "shell/AutoResolutionCamera.h"
 #include "shell/PauseDialogUI.h"
 
 namespace Corvane {
@@ -93,11 +94,12 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& spec) {
     });
 }
 
-// The row's top edge sits just under the board's frame, in canvas units from the screen's bottom.
+// The row's top edge sits just under the board's frame. It is placed from the screen's middle,
+// which the camera keeps on the world's origin at any window size.
 RectTransform* AddPropButtonRow(GameObject* canvas, const GemModeParts& parts, const GemBoardLayout& layout, int height) {
     const float frameBottom = layout.yOffset - static_cast<float>(height) * layout.cellSize / 2 - layout.framePadding * layout.cellSize;
-    const float top = (frameBottom + parts.camera->orthographicSize) / parts.canvasUnit;
-    auto* row = UI::Element(canvas, "PropButtonRow", {0.5f, 0}, {0, top - 6}, {359, 64});
+    const float top = frameBottom / parts.canvasUnit;
+    auto* row = UI::Element(canvas, "PropButtonRow", {0.5f, 0.5f}, {0, top - 6}, {359, 64});
     auto* rect = row->GetComponent<RectTransform>();
     rect->pivot = {0.5f, 1};
     return rect;
@@ -130,6 +132,7 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.background->sprite = ArtKit::Get("background");
     parts.background->size = {parts.camera->orthographicSize * 2, parts.camera->orthographicSize * 2};
     parts.background->sortingOrder = -10;
+    parts.camera->gameObject()->AddComponentWith<AutoResolutionCamera>([&](AutoResolutionCamera& fit) { fit.background = parts.background; });
 
     parts.userInput = GameObject::Create("UserInput")->AddComponent<UserInput>();
     parts.propsActionManager = GameObject::Create("PropsActionManager")->AddComponent<PropsActionManager>();

@@ -63,7 +63,29 @@ void GlimmerUI::Update() {
 }
 
 void GlimmerUI::ShowPauseDialog() {
-    if (pauseDialogUI) pauseDialogUI->Show();
+    if (!pauseDialogUI) return;
+    auto* rect = pauseButton ? pauseButton->GetComponent<Engine::RectTransform>() : nullptr;
+    if (!pauseDialogUI->isActive && rect) {
+        if (shaking_) {
+            StopRoutine(shake_);
+        } else {
+            shakeRest_ = rect->anchoredPosition;
+        }
+        shaking_ = true;
+        shake_ = StartRoutine(ShakePauseButton(rect));
+    }
+    pauseDialogUI->Show();
+}
+
+Engine::Routine GlimmerUI::ShakePauseButton(Engine::RectTransform* rect) {
+    constexpr float kTime = 0.3f, kAmplitude = 5;  // canvas units
+    for (float t = 0; t < kTime; t += Engine::Time::deltaTime) {
+        const float fade = 1 - t / kTime;
+        rect->anchoredPosition = {shakeRest_.x + kAmplitude * fade * std::sin(t * 50), shakeRest_.y};
+        co_await Engine::NextFrame{};
+    }
+    rect->anchoredPosition = shakeRest_;
+    shaking_ = false;
 }
 
 void GlimmerUI::SetScore(int value) {

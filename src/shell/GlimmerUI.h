@@ -29,6 +29,7 @@ public:
     float scoreTime = 0;
     GlimmerManager* glimmerManager = nullptr;
 
+    // Opens the pause dialog; while it may not open, the button shakes instead.
     void ShowPauseDialog();
     void SetScore(int value);
     void ShowStageClearImage();
@@ -46,7 +47,11 @@ public:
     void Update() override;
 
 private:
+    Engine::Routine ShakePauseButton(Engine::RectTransform* rect);
     Engine::Subscription scoreSub_, missionSub_, missionEndSub_, gameStartSub_;
+    Engine::RoutineHandle shake_;
+    Engine::Vector2 shakeRest_;
+    bool shaking_ = false;
 };
 
 // The stage banner of a level start: "STAGE n" with shuffled per-letter colours and the target.

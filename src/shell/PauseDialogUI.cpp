@@ -28,8 +28,13 @@ void PauseDialogUI::Awake() {
     if (backgroundButton) backgroundButton->AddListener([this] { OnCloseClick(); });
 }
 
+Engine::Event<> PauseDialogUI::OnShowRefused;
+
 void PauseDialogUI::Show() {
-    if (!isActive) return;
+    if (!isActive) {
+        OnShowRefused.Raise();
+        return;
+    }
     gameObject()->SetActive(true);
     AIEventManager::OnUIAction.Raise();
     PauseChange(true);

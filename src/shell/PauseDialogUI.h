@@ -18,6 +18,9 @@ namespace Corvane {
 // It opens only while the HUD allows it (isActive).
 class PauseDialogUI : public Engine::Component {
 public:
+    // Show() was called while the dialog may not open (the audio plays a soft refusal).
+    static Engine::Event<> OnShowRefused;
+
     Engine::UI::Button* resumeButton = nullptr;
     Engine::UI::Button* mainMenuButton = nullptr;
     Engine::UI::Button* newGameButton = nullptr;

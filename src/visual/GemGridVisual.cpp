@@ -71,6 +71,10 @@ void GemGridVisual::SpawnExplotion() {
         burst->SetColor(gemGrid->GetGem()->explotionColor);
 }
 
+void GemGridVisual::Wobble() {
+    if (animator && !destorying_ && animator->IsInState("idle")) animator->SetTrigger("wobble");
+}
+
 void GemGridVisual::Update() {
     if (!gemGrid) {
         Engine::Log::Error(gameObject()->name + " not set up gem grid");
@@ -89,9 +93,15 @@ void GemGridVisual::HandleOverflow() {
     if (checkOverflow && animator) animator->SetBool("overflow", gemGrid->IsOverflow());
 }
 
+Engine::Vector3 GemGridVisual::GemPosition() const {
+    const std::weak_ptr<GemGridSystem>& g = gemGrid->grid;
+    bool same = gridKeepAlive_ && !g.owner_before(gridKeepAlive_) && !gridKeepAlive_.owner_before(g);
+    return same ? gridKeepAlive_->GetWorldPosition(gemGrid->x, gemGrid->y) : gemGrid->GetWorldPosition();
+}
+
 void GemGridVisual::HandleMove() {
     const VisualAnimSO* curve = GetVisualAnimSO();
-    const Engine::Vector3 target = gemGrid->GetWorldPosition();
+    const Engine::Vector3 target = GemPosition();
     Engine::Transform& t = transform();
     if (!isMoving) {
         if (Near(t.position(), target)) return;

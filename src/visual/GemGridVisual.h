@@ -46,6 +46,9 @@ public:
     void SetGem(const GemSO* gemSO);
     // Plays the removal and destroys the object destoryTimeMax later; with animation also bursts.
     void SetDestorying(bool animation);
+    // A short shake, for a tap on a gem that cannot be popped; only from rest (not while removed
+    // or pulsing in the overflow band).
+    void Wobble();
     // Entrance effect of inserted gems; none for now.
     void ApplyInsertAnimation() {}
     const VisualAnimSO* GetVisualAnimSO() const;
@@ -63,6 +66,8 @@ public:
 
 private:
     void SpawnExplotion();
+    // The gem's cell centre, read through the kept grid: locking the gem's weak reference every frame costs more.
+    Engine::Vector3 GemPosition() const;
 
     Engine::Subscription destoryAnimSubscription_;
     // The gem's grid, kept alive while this visual may still read the gem's position.

@@ -38,7 +38,7 @@ using Engine::AnimationClip;
 using Engine::AnimationCurve;
 using Prop = AnimationClip::Property;
 
-// idle; "destory": a quick swell, then shrink and fade within the 0.4 s before the object goes;
+// idle; "wobble" (trigger) for a refused tap; "destory": a quick swell, then shrink and fade within the 0.4 s before the object goes;
 // "overflow": a warning pulse while the gem sits in the overflow band.
 void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual) {
     auto* animator = object->AddComponent<Engine::Animator>();
@@ -58,10 +58,21 @@ void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual) {
     overflow.length = 0.6f;
     overflow.Add(Prop::Scale, AnimationCurve({{0, 1, 0, 0}, {0.3f, 0.88f, 0, 0}, {0.6f, 1, 0, 0}}));
     overflow.Add(Prop::Alpha, AnimationCurve({{0, 1, 0, 0}, {0.3f, 0.65f, 0, 0}, {0.6f, 1, 0, 0}}));
+    // "wobble": a small shake that says "nothing to pop here".
+    AnimationClip wobble;
+    wobble.name = "wobble";
+    wobble.length = 0.36f;
+    wobble.Add(Prop::Rotation, AnimationCurve({{0, 0, 0, 0}, {0.05f, 13, 0, 0}, {0.13f, -10, 0, 0}, {0.21f, 6, 0, 0},
+                                               {0.29f, -3, 0, 0}, {0.36f, 0, 0, 0}}));
+    wobble.Add(Prop::Scale, AnimationCurve({{0, 1, 0, 0}, {0.06f, 0.92f, 0, 0}, {0.2f, 1, 0, 0}}));
+    wobble.Add(Prop::Alpha, AnimationCurve::Linear(0, 1, 0.36f, 1));
     animator->AddState("idle", idle);
     animator->AddState("destory", destory);
     animator->AddState("overflow", overflow);
+    animator->AddState("wobble", wobble);
     animator->AddTransition("Any", "destory").WhenTrigger("destory");
+    animator->AddTransition("idle", "wobble").WhenTrigger("wobble");
+    animator->AddTransition("wobble", "idle").AfterClipEnds();
     animator->AddTransition("idle", "overflow").WhenBool("overflow", true);
     animator->AddTransition("overflow", "idle").WhenBool("overflow", false);
     visual->animator = animator;

@@ -125,6 +125,30 @@ TEST_F(BoardRules, GroupSearchMatchesTheListBasedSearchOnRandomBoards) {
     }
 }
 
+TEST_F(BoardRules, OutOfMatchAgreesWithTheGroupSearchOnRandomBoards) {
+    // Small sparse boards, so that both answers come up for every limit.
+    const std::string letters = "ABCD..";
+    int outOfMatch[5] = {};
+    for (int round = 0; round < 400; ++round) {
+        const int width = 1 + round % 4, height = 1 + (round / 4) % 3;
+        std::vector<std::string> rows(static_cast<size_t>(height), std::string(static_cast<size_t>(width), 'A'));
+        for (auto& row : rows)
+            for (char& c : row) c = letters[static_cast<size_t>(Engine::Random::Range(0, 6))];
+        Build(rows);
+        for (int limit = 0; limit <= 4; ++limit) {
+            bool expected = true;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (!board->IsEmpty(x, y) && static_cast<int>(board->GetAllMatchGemGridPositions(x, y).size()) >= limit)
+                        expected = false;
+            ASSERT_EQ(board->IsOutOfMatch(limit), expected) << "round " << round << " limit " << limit;
+            outOfMatch[limit] += expected;
+        }
+    }
+    for (int limit = 1; limit <= 4; ++limit) EXPECT_GT(outOfMatch[limit], 0) << limit;
+    EXPECT_LT(outOfMatch[2], 400);
+}
+
 TEST_F(BoardRules, HasMatchableGemsEdges) {
     Build({"AB.", "ABA"});
     struct Case {

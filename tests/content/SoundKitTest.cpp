@@ -29,7 +29,7 @@ TEST_F(SoundKitTest, EveryClipHasItsLengthAndStaysBelowFullScale) {
         {"pop", {0.05f, 0.15f}},        {"pop_soft", {0.05f, 0.15f}},    {"pop_bright", {0.05f, 0.15f}},
         {"bulk_pop", {0.3f, 0.8f}},     {"stage_clear", {1.0f, 2.5f}},   {"level_up", {0.5f, 1.5f}},
         {"game_over", {1.0f, 2.5f}},    {"score_beep", {0.01f, 0.05f}},  {"ui_click", {0.01f, 0.08f}},
-        {"reward", {0.3f, 1.2f}},       {"block_place", {0.05f, 0.3f}},  {"line_clear", {0.3f, 1.0f}},
+        {"refuse", {0.1f, 0.3f}},       {"reward", {0.3f, 1.2f}},       {"block_place", {0.05f, 0.3f}},  {"line_clear", {0.3f, 1.0f}},
         {"praise", {0.4f, 1.2f}},       {"music", {8.f, 40.f}},          {"hammer", {0.2f, 0.8f}},
         {"bomb", {0.5f, 1.5f}},         {"flash", {0.4f, 1.2f}},         {"freeze", {0.6f, 2.0f}},
         {"reorder", {0.4f, 1.2f}},

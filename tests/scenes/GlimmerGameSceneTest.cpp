@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/Screen.h"
+#include "visual/GlimmerVisual.h"
+#include "visual/GemGridVisual.h"
+#include "platform/Camera.h"
 #include "scenes/Scenes.h"
 #include "services/Analytic.h"
 #include "shell/GlimmerUI.h"
@@ -279,6 +285,61 @@ TEST_F(GlimmerGameSceneTest, SoundsOfTheGame) {
     for (auto& v : audio->plays())
         if (v.clip == "praise") praisePitch = v.pitch;
     EXPECT_GT(praisePitch, 1.5f);  // the top tier rings highest
+}
+
+TEST_F(GlimmerGameSceneTest, RefusedTapsWobbleAndSoundSoftly) {
+    auto refusals = [&] {
+        int n = 0;
+        for (auto& v : audio->plays())
+            if (v.clip == "refuse") {
+                EXPECT_LT(v.volume, 0.7f) << "a refusal is soft";
+                ++n;
+            }
+        return n;
+    };
+    // The pause button during the stage banner: it shakes and sounds, the dialog stays shut.
+    auto* pauseRect = world().Find("PauseButton")->GetComponent<Engine::RectTransform>();
+    const Engine::Vector2 rest = pauseRect->anchoredPosition;
+    ClickObject("PauseButton");
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_EQ(refusals(), 1);
+    float moved = 0;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        moved = std::max(moved, std::abs(pauseRect->anchoredPosition.x - rest.x));
+    }
+    EXPECT_GT(moved, 2.f);
+    EXPECT_EQ(pauseRect->anchoredPosition.x, rest.x);
+    EXPECT_EQ(pauseRect->anchoredPosition.y, rest.y);
+
+    // A gem with no neighbour of its kind wobbles and sounds; the turn cycle keeps waiting.
+    StepSeconds(3.2f);
+    ASSERT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
+    auto* grid = ai->GetGlimmerLevelGrid();
+    Corvane::GemGridPosition* lone = nullptr;
+    for (int x = 0; x < grid->GetGridWidth() && !lone; ++x)
+        for (int y = 0; y < grid->GetGridHeight() && !lone; ++y)
+            if (!grid->IsEmpty(x, y) && !grid->HasMatchableGems(x, y, 2)) lone = grid->GetGemGridPosition(x, y);
+    ASSERT_NE(lone, nullptr) << "level 1 has a lone gem";
+    auto* visual = grid->glimmerVisual->GetGemGridVisual(lone->GetGemGrid().get());
+    ASSERT_NE(visual, nullptr);
+    const Engine::Vector3 at = Engine::Camera::main()->WorldToScreenPoint(lone->GetWorldPosition());
+    Click({at.x, at.y});
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
+    float turned = 0;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        turned = std::max(turned, std::abs(visual->transform().localRotation));
+    }
+    EXPECT_GT(turned, 5.f);
+    EXPECT_EQ(visual->transform().localRotation, 0.f);
+    EXPECT_TRUE(visual->animator->IsInState("idle"));
+    EXPECT_EQ(visual->transform().position(), lone->GetWorldPosition());
+
+    // A tap beside the board is no refusal.
+    Click({2, Engine::Screen::height * 0.5f});
+    EXPECT_EQ(refusals(), 2);
 }
 
 }  // namespace

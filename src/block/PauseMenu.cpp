@@ -1,0 +1,65 @@
+#include "block/PauseMenu.h"
+
+#include "block/GameManager.h"
+#include "block/InputController.h"
+#include "platform/Input.h"
+#include "platform/Time.h"
+#include "platform/UI.h"
+#include "platform/World.h"
+
+namespace Corvane {
+
+void PauseMenu::Awake() {
+    auto& world = Engine::World::Instance();
+    if (!gameManager) gameManager = world.FindObjectOfType<GameManager>();
+    if (!inputController) inputController = world.FindObjectOfType<InputController>();
+    if (pauseButton) pauseButton->AddListener([this] { Show(); });
+    if (resumeButton) resumeButton->AddListener([this] { Resume(); });
+    if (restartButton) restartButton->AddListener([this] { Restart(); });
+    if (pausePanel) pausePanel->SetActive(false);
+}
+
+void PauseMenu::Update() {
+    using Engine::Input;
+    if (!Input::GetKeyDown(Engine::KeyCode::Escape) && !Input::GetKeyDown(Engine::KeyCode::Back)) return;
+    if (IsShown())
+        Resume();
+    else
+        Show();
+}
+
+bool PauseMenu::IsShown() const { return pausePanel && pausePanel->activeSelf(); }
+
+bool PauseMenu::CanPause() const {
+    return pausePanel && gameManager && !gameManager->IsGameOver && !(inputController && inputController->DraggingBlock);
+}
+
+bool PauseMenu::Show() {
+    if (IsShown()) return true;
+    if (!CanPause()) return false;
+    gameManager->OnApplicationPause(true);  // the same save as sending the game to the background
+    pausePanel->SetActive(true);
+    if (inputController) inputController->IsPaused = true;
+    savedTimeScale_ = Engine::Time::timeScale;
+    Engine::Time::timeScale = 0;
+    return true;
+}
+
+void PauseMenu::Resume() {
+    if (!IsShown()) return;
+    pausePanel->SetActive(false);
+    if (inputController) inputController->IsPaused = false;
+    Engine::Time::timeScale = savedTimeScale_;
+}
+
+void PauseMenu::Restart() {
+    if (!IsShown()) return;
+    Resume();
+    gameManager->RestartGame();
+}
+
+void PauseMenu::OnDestroy() {
+    if (IsShown()) Engine::Time::timeScale = savedTimeScale_;
+}
+
+}  // namespace Corvane

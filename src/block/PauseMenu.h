@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/GameObject.h"
+
+namespace Engine::UI {
+class Button;
+}
+
+namespace Corvane {
+
+class GameManager;
+class InputController;
+
+// The block puzzle's pause: the HUD's pause button (or the back key) opens a dialog with resume
+// and restart. Opening it saves the game as an application pause does, and game time and the
+// board's input stand still until it closes. It does not open after the game is over or while a
+// placement is still being resolved (a piece held, lines clearing).
+class PauseMenu : public Engine::Component {
+public:
+    Engine::GameObject* pausePanel = nullptr;
+    GameManager* gameManager = nullptr;          // looked up on create when not set
+    InputController* inputController = nullptr;  // looked up on create when not set
+    Engine::UI::Button* pauseButton = nullptr;
+    Engine::UI::Button* resumeButton = nullptr;
+    Engine::UI::Button* restartButton = nullptr;
+
+    bool IsShown() const;
+    bool CanPause() const;
+    // Opens the dialog when a pause is allowed; returns whether it is open.
+    bool Show();
+    void Resume();
+    void Restart();
+
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    float savedTimeScale_ = 1;
+};
+
+}  // namespace Corvane
