@@ -75,7 +75,11 @@ void InputController::HandleStartDragBlock(Block* piece) {
 }
 
 void InputController::HandleDragging() {
-    if (gameManager) gameManager->ExecuteCommand(std::make_shared<DraggingCommand>(gameManager, DraggingBlock));
+    if (!gameManager) return;
+    if (!draggingCommand_) draggingCommand_ = std::make_shared<DraggingCommand>(gameManager, DraggingBlock);
+    draggingCommand_->manager = gameManager;
+    draggingCommand_->block = DraggingBlock;
+    gameManager->ExecuteCommand(draggingCommand_);
 }
 
 void InputController::HandleRelease() {

@@ -1,10 +1,13 @@
 #pragma once
+#include <memory>
+
 #include "block/Block.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 
 namespace Corvane {
 
+class DraggingCommand;
 class GameManager;
 
 // Turns the frame's touch (or, without one, the left mouse button) into pick-up, drag and drop.
@@ -29,6 +32,10 @@ public:
 
     // Screen pixels (origin bottom-left) to world units through the main camera.
     static Engine::Vector3 ScreenToWorld(Engine::Vector3 screen);
+
+private:
+    // One drag command serves every frame of a drag, so dragging allocates nothing.
+    std::shared_ptr<DraggingCommand> draggingCommand_;
 };
 
 }  // namespace Corvane

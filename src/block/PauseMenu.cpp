@@ -3,7 +3,6 @@
 #include "block/GameManager.h"
 #include "block/InputController.h"
 #include "platform/Input.h"
-#include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/World.h"
 
@@ -40,8 +39,6 @@ bool PauseMenu::Show() {
     gameManager->OnApplicationPause(true);  // the same save as sending the game to the background
     pausePanel->SetActive(true);
     if (inputController) inputController->IsPaused = true;
-    savedTimeScale_ = Engine::Time::timeScale;
-    Engine::Time::timeScale = 0;
     return true;
 }
 
@@ -49,17 +46,12 @@ void PauseMenu::Resume() {
     if (!IsShown()) return;
     pausePanel->SetActive(false);
     if (inputController) inputController->IsPaused = false;
-    Engine::Time::timeScale = savedTimeScale_;
 }
 
 void PauseMenu::Restart() {
     if (!IsShown()) return;
     Resume();
     gameManager->RestartGame();
-}
-
-void PauseMenu::OnDestroy() {
-    if (IsShown()) Engine::Time::timeScale = savedTimeScale_;
 }
 
 }  // namespace Corvane

@@ -11,9 +11,9 @@ class GameManager;
 class InputController;
 
 // The block puzzle's pause: the HUD's pause button (or the back key) opens a dialog with resume
-// and restart. Opening it saves the game as an application pause does, and game time and the
-// board's input stand still until it closes. It does not open after the game is over or while a
-// placement is still being resolved (a piece held, lines clearing).
+// and restart. Opening it saves the game as an application pause does, and the board takes no
+// input until it closes. It does not open after the game is over or while a placement is still
+// being resolved (a piece held, lines clearing), so nothing on the board moves while it is open.
 class PauseMenu : public Engine::Component {
 public:
     Engine::GameObject* pausePanel = nullptr;
@@ -32,10 +32,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
-
-private:
-    float savedTimeScale_ = 1;
 };
 
 }  // namespace Corvane

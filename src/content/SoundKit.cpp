@@ -137,13 +137,13 @@ Engine::AudioClip Praise() {
     return Finish("praise", b);
 }
 
-// The hammer: a short whoosh of the swing, then a woody knock with a metallic ring.
+// The hammer's strike: a woody knock with a metallic ring, loud from its first sample because it
+// plays the moment the head lands.
 Engine::AudioClip Hammer() {
-    Buffer b(0.5f);
-    AddNoise(b, 0, 0.12f, 0.22f, {0.06f, 0.06f, 0, 0.02f}, 600, 3500, 17);
-    AddNote(b, {0.13f, 0.05f, 190, 80, 0.9f, Wave::Sine, {0.001f, 0.12f, 0, 0.06f}});
-    AddNoise(b, 0.13f, 0.03f, 0.5f, {0.0005f, 0.03f, 0, 0.02f}, 2500, 700, 19);
-    AddNote(b, {0.13f, 0.06f, 1450, 0, 0.16f, Wave::Bell, {0.001f, 0.25f, 0, 0.1f}});
+    Buffer b(0.4f);
+    AddNote(b, {0, 0.05f, 190, 80, 0.9f, Wave::Sine, {0.001f, 0.12f, 0, 0.06f}});
+    AddNoise(b, 0, 0.03f, 0.5f, {0.0005f, 0.03f, 0, 0.02f}, 2500, 700, 19);
+    AddNote(b, {0, 0.06f, 1450, 0, 0.16f, Wave::Bell, {0.001f, 0.25f, 0, 0.1f}});
     return Finish("hammer", b);
 }
 

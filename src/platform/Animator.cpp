@@ -69,13 +69,22 @@ void Animator::Resolve() {
     resolvedStale_ = false;
 }
 
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+    settled_ = false;
+}
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
 }
-void Animator::SetTrigger(const std::string& name) { triggers_[name] = true; }
-void Animator::ResetTrigger(const std::string& name) { triggers_[name] = false; }
+void Animator::SetTrigger(const std::string& name) {
+    triggers_[name] = true;
+    settled_ = false;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    triggers_[name] = false;
+    settled_ = false;
+}
 bool Animator::GetTrigger(const std::string& name) const {
     auto it = triggers_.find(name);
     return it != triggers_.end() && it->second;
@@ -98,6 +107,7 @@ void Animator::Enter(const State& state) {
     state_ = &state;
     time_ = 0;
     ended_ = false;
+    settled_ = false;
 }
 
 void Animator::CaptureRest() {
@@ -115,7 +125,11 @@ void Animator::Start() {
 }
 
 bool Animator::TryTransition() {
-    if (resolvedStale_) Resolve();
+    if (resolvedStale_) {
+        Resolve();
+        settled_ = false;
+    }
+    if (settled_) return false;
     for (auto& t : resolved_) {
         bool fromMatches = t.from ? t.from == state_ : t.to != state_;
         if (!fromMatches || !t.to) continue;
@@ -128,6 +142,7 @@ bool Animator::TryTransition() {
         Enter(*t.to);
         return true;
     }
+    settled_ = true;  // stays so until a parameter, the state or the clip's end changes
     return false;
 }
 
@@ -149,6 +164,7 @@ void Animator::Update() {
         if (!ended_ && time_ >= clip.length) {
             time_ = clip.length;
             ended_ = true;
+            settled_ = false;
             std::string state = current_;
             Apply();
             onClipEnd.Raise(state);

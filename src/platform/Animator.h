@@ -116,6 +116,7 @@ private:
     std::vector<Transition> transitions_;
     std::vector<ResolvedTransition> resolved_;
     bool resolvedStale_ = true;
+    bool settled_ = false;  // the last look found no transition, and nothing it reads has changed
     std::map<std::string, bool> bools_;
     std::map<std::string, bool> triggers_;
     std::string current_;

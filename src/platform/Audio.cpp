@@ -67,6 +67,9 @@ bool Audio::IsPlaying(int voice) { return voice > 0 && Backend().IsPlaying(voice
 void Audio::SetVolume(int voice, float volume, bool mute) {
     if (voice > 0) Backend().SetVolume(voice, std::clamp(volume, 0.f, 1.f), mute);
 }
+void Audio::SetPaused(int voice, bool paused) {
+    if (voice > 0) Backend().SetPaused(voice, paused);
+}
 void Audio::StopAll() { Backend().StopAll(); }
 
 void Audio::SetGroupMute(AudioGroup group, bool mute) {
@@ -93,6 +96,9 @@ void AudioSource::Stop() {
     Audio::Stop(voice_);
     voice_ = 0;
 }
+
+void AudioSource::Pause() { Audio::SetPaused(voice_, true); }
+void AudioSource::UnPause() { Audio::SetPaused(voice_, false); }
 
 bool AudioSource::isPlaying() const { return Audio::IsPlaying(voice_); }
 
@@ -160,6 +166,18 @@ void SilentAudio::SetVolume(int voice, float volume, bool mute) {
     if (auto* v = Find(voice)) {
         v->volume = volume;
         v->mute = mute;
+    }
+}
+
+void SilentAudio::SetPaused(int voice, bool paused) {
+    Voice* v = Find(voice);
+    if (!v || v->paused == paused || !IsPlaying(voice)) return;
+    v->paused = paused;
+    if (paused) {
+        v->remainingWhenPaused = v->endTime - Time::time;
+        v->endTime = 1e300;  // held: it does not run out
+    } else {
+        v->endTime = Time::time + v->remainingWhenPaused;
     }
 }
 

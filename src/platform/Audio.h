@@ -31,6 +31,8 @@ public:
     virtual bool IsPlaying(int voice) const = 0;
     // Changes a playing sound's volume and mute flag.
     virtual void SetVolume(int voice, float volume, bool mute) = 0;
+    // Holds a playing sound where it is (still "playing"), or lets it go on from there.
+    virtual void SetPaused(int voice, bool paused) = 0;
     virtual void SetGroupMute(AudioGroup group, bool mute) = 0;
     virtual void StopAll() = 0;
 };
@@ -54,6 +56,7 @@ public:
     static void Stop(int voice);
     static bool IsPlaying(int voice);
     static void SetVolume(int voice, float volume, bool mute);
+    static void SetPaused(int voice, bool paused);
     static void StopAll();
 
     // Silences a whole group (both for --mute); sounds keep their place and come back on unmute.
@@ -80,6 +83,9 @@ public:
 
     void Play();
     void Stop();
+    // Holds the sound at its place; UnPause goes on from there. Play and Stop clear the hold.
+    void Pause();
+    void UnPause();
     bool isPlaying() const;
     // Plays `other` once on this source's group, independent of the source's own clip.
     void PlayOneShot(const AudioClipRef& other, float volumeScale = 1);
@@ -103,6 +109,7 @@ public:
     void Stop(int voice) override;
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume, bool mute) override;
+    void SetPaused(int voice, bool paused) override;
     void SetGroupMute(AudioGroup group, bool mute) override;
     void StopAll() override;
 
@@ -110,7 +117,8 @@ public:
         int id = 0;
         std::string clip;  // the clip's name
         float pitch = 1, volume = 1;
-        bool loop = false, mute = false;
+        bool loop = false, mute = false, paused = false;
+        double remainingWhenPaused = 0;
         AudioGroup group = AudioGroup::Effects;
         double startTime = 0;
         double endTime = 0;  // game time it ends by itself (loops: never)

@@ -91,6 +91,10 @@ public:
         ApplyVolume(c);
     }
 
+    void SetPaused(int voice, bool paused) override {
+        if (int c = Channel(voice); c >= 0) paused ? Mix_Pause(c) : Mix_Resume(c);
+    }
+
     void SetGroupMute(AudioGroup group, bool mute) override {
         groupMuted_[group == AudioGroup::Music ? 1 : 0] = mute;
         for (int c = 0; c < kChannels; ++c)

@@ -41,7 +41,8 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Only this base version marks the component: the world then stops calling an Update that does nothing.
+    virtual void Update() { updateIsEmpty_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -58,6 +59,7 @@ private:
     bool awoken_ = false;        // Awake ran; until then OnEnable waits (a scene build queues both)
     bool started_ = false;
     bool destroying_ = false;
+    bool updateIsEmpty_ = false;
 };
 
 // Position, rotation (degrees about z) and scale relative to the parent.

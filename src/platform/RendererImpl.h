@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <memory>
@@ -25,24 +27,58 @@ class Image;
 class Text;
 }  // namespace UI
 
+inline Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
 struct Renderer::Impl {
     SDL_Renderer* renderer = nullptr;
     SDL_Surface* surface = nullptr;  // headless target, owned
     SDL_Window* window = nullptr;    // not owned
     int width = 0, height = 0;
     int64_t frame = 0;
+    // Texts, layouts and made pictures unused this many frames are dropped.
+    static constexpr int64_t kKeepFrames = 120;
 
+    // A texture ready to copy, with its size and whether every pixel of it is opaque.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;
+    };
     struct TextureEntry {
         std::weak_ptr<const Engine::Image> image;
         uint64_t version = 0;
-        SDL_Texture* texture = nullptr;
-        // Halved copies (1/2, 1/4, ...), made when the picture is first drawn that small:
-        // plain linear filtering of a 128 px gem down to 30 px would leave jagged edges.
-        std::vector<SDL_Texture*> smaller;
+        uint64_t generation = 0;  // unique per upload: the key of the copies made from it
+        // levels[0] is the picture, levels[n] the picture halved n times, made when it is first
+        // drawn that small: plain linear filtering of a 128 px gem down to 30 px leaves jagged edges.
+        // Pixels are kept in the target's format, as the source of scaled copies.
+        struct Level {
+            SDL_Surface* pixels = nullptr;
+            Picture picture;
+        };
+        std::vector<Level> levels;
         void Release();
     };
     std::unordered_map<const Engine::Image*, TextureEntry> textures;
-    SDL_Texture* white = nullptr;  // 1 x 1, for plain boxes
+    uint64_t nextGeneration = 0;
+    std::shared_ptr<Engine::Image> whiteImage;  // 1 x 1, for plain boxes
+    Sprite whiteSprite;
+
+    // Pictures made once at the size they are drawn: scaled or cut copies and composed nine-slices.
+    // The software renderer would otherwise scale (and allocate) on every copy of every frame.
+    struct MadeKey {
+        uint64_t generation;
+        std::array<int, 20> values;
+        bool operator==(const MadeKey&) const = default;
+    };
+    struct MadeKeyHash {
+        size_t operator()(const MadeKey& k) const;
+    };
+    struct MadeEntry {
+        Picture picture;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<MadeKey, MadeEntry, MadeKeyHash> made;
+    bool makeCopies = false;  // drawing in software: a window's GPU scales for free
 
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -61,9 +97,24 @@ struct Renderer::Impl {
     void RefreshSize();
     void Render();
 
-    SDL_Texture* TextureFor(const Sprite& sprite);
-    // The copy of the picture best suited to drawing it `w` x `h` pixels.
-    SDL_Texture* TextureFor(const Sprite& sprite, float w, float h);
+    // The uploaded picture (levels[0] made), or null for a sprite without pixels.
+    TextureEntry* EntryFor(const Sprite& sprite);
+    // The halved level best suited to drawing the picture `w` x `h` pixels.
+    TextureEntry::Level& LevelFor(TextureEntry& entry, float w, float h);
+    // `src` of a level scaled to `w` x `h` pixels, made on first use.
+    Picture Scaled(const TextureEntry& entry, size_t level, SDL_Rect src, int w, int h);
+    // A nine-slice picture composed at its drawn size from its pieces' source rectangles (row by
+    // row) and its whole-pixel edges in the box.
+    Picture Sliced(const TextureEntry& entry, const SDL_Rect src[9], const int dx[4], const int dy[4]);
+    Picture Upload(const SDL_Surface* pixels);
+    // Uploads `pixels` (and frees them) as a made picture kept under `key`.
+    Picture Remember(const MadeKey& key, SDL_Surface* pixels);
+    bool AddLevel(TextureEntry& entry, const Engine::Image& pixels);
+    // Copies `picture` into `dst`, without blending when it and the colour are opaque.
+    void Copy(const Picture& picture, Color color, const SDL_Rect* src, const SDL_FRect& dst);
+    // Copies `src` of the full-size picture into `dst`, through a copy made at that size when drawing in software.
+    void CopyPart(const TextureEntry& entry, SDL_Rect src, Color color, const SDL_FRect& dst);
+    void EvictPictures();
     TTF_Font* Font(int pixelSize, bool bold);
     TextEntry* TextTexture(TTF_Font* font, int pixelSize, bool bold, const std::string& text);
 
@@ -86,6 +137,7 @@ struct Renderer::Impl {
         int64_t lastUsed = 0;
     };
     std::unordered_map<std::string, TextLayout> layouts;
+    std::string layoutKey;
     // The cached layout of a label; sizes are in unscaled pixels.
     TextLayout* LayoutText(const std::string& text, bool rich, int px, bool bold, float maxWidth, float maxHeight,
                            bool wrap, float lineSpacing, int minPx);
@@ -108,11 +160,43 @@ struct Renderer::Impl {
         enum Kind { Sprite, Text, Particles, CameraCanvas } kind;
     };
     std::vector<DrawItem> drawItems;
+    // The world camera's mapping from world units to target pixels (y down).
+    struct WorldToPixel {
+        float k;  // world units per pixel
+        Vector3 camera;
+        int width, height;
+        Vector2 operator()(Vector3 w) const {
+            return Vector2{(w.x - camera.x) / k + width * 0.5f, height * 0.5f - (w.y - camera.y) / k};
+        }
+    };
+    // One world item as this frame draws it; sprites carry everything that decides their pixels.
+    struct WorldCall {
+        DrawItem item{};
+        const Sprite* sprite = nullptr;
+        const void* pixels = nullptr;
+        uint64_t version = 0;
+        Color color;
+        SDL_FRect box{};
+        double angle = 0;
+        int flip = 0;
+        bool sliced = false;
+        float unitsToPixels = 0;
+        bool SameAs(const WorldCall& other) const;
+    };
+    std::vector<WorldCall> calls, lastCalls;
+    Color lastClear;
+    int lastWidth = 0, lastHeight = 0;
+    // The target's pixels after the first `backdropCalls` calls of the last frames that drew them.
+    std::vector<Uint8> backdrop;
+    size_t backdropCalls = 0;
+    void CopyBackdrop(bool save);
+    void DrawCall(const WorldCall& call, const WorldToPixel& toPixel);
     std::vector<SpriteRenderer*> sprites;
     std::vector<TextMesh*> textMeshes;
     std::vector<ParticleSystem*> particleSystems;
+    std::vector<SDL_Vertex> fan;  // the radial fill's triangles
 
-    void DrawWorld();
+    void DrawWorld(Color clear);
     void DrawCanvas(Canvas& canvas);
     void DrawUITree(GameObject& object, const UIFrame& frame, float canvasScale, float alpha);
     void DrawImage(UI::Image& image, const UIFrame& frame, float canvasScale, float alpha);

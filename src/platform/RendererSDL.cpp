@@ -1,8 +1,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -20,10 +22,6 @@ namespace Engine {
 namespace {
 
 constexpr Color kDefaultBackground = Color::Hex(0x141726);
-// Text textures unused this many frames are dropped.
-constexpr int64_t kTextKeepFrames = 120;
-
-Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -66,11 +64,11 @@ Renderer::~Renderer() = default;
 
 Renderer::Impl::~Impl() {
     for (auto& [k, e] : textures) e.Release();
+    for (auto& [k, e] : made) SDL_DestroyTexture(e.picture.texture);
     for (auto& [k, e] : texts)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, f] : fonts)
         if (f) TTF_CloseFont(f);
-    if (white) SDL_DestroyTexture(white);
     if (post) SDL_DestroyTexture(post);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
@@ -94,14 +92,15 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::s
 
 bool Renderer::Impl::Init(std::string* error) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    white = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    if (!white) {
+    SDL_RendererInfo info{};
+    makeCopies = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    whiteImage = std::make_shared<Engine::Image>(1, 1, 0xFFFFFFFFu);
+    whiteSprite.name = "white";
+    whiteSprite.image = whiteImage;
+    if (!EntryFor(whiteSprite)) {
         if (error) *error = std::string("texture: ") + SDL_GetError();
         return false;
     }
-    Uint32 px = 0xFFFFFFFFu;
-    SDL_UpdateTexture(white, nullptr, &px, 4);
-    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
     if (EnsureTtf()) {
         for (int bold = 0; bold < 2; ++bold) {
             std::string path = FindFontFile(bold != 0);
@@ -160,83 +159,6 @@ bool Renderer::SavePNG(const std::string& path, std::string& error) {
 
 // ---- resources ----
 
-SDL_Texture* Renderer::Impl::TextureFor(const Sprite& sprite) {
-    const Engine::Image* img = sprite.image.get();
-    if (!img || img->width <= 0 || img->height <= 0) return nullptr;
-    auto& e = textures[img];
-    bool stale = e.texture && (e.image.expired() || e.image.lock().get() != img || e.version != sprite.version);
-    if (stale) e.Release();
-    if (!e.texture) {
-        e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
-        if (!e.texture) return nullptr;
-        SDL_UpdateTexture(e.texture, nullptr, img->pixels.data(), img->width * 4);
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-        e.image = sprite.image;
-        e.version = sprite.version;
-    }
-    return e.texture;
-}
-
-void Renderer::Impl::TextureEntry::Release() {
-    if (texture) SDL_DestroyTexture(texture);
-    texture = nullptr;
-    for (SDL_Texture* t : smaller)
-        if (t) SDL_DestroyTexture(t);
-    smaller.clear();
-}
-
-namespace {
-// Half the size in each direction; colours are averaged by coverage so transparent
-// neighbours do not darken the edges.
-Engine::Image Halve(const Engine::Image& src) {
-    Engine::Image out(std::max(1, src.width / 2), std::max(1, src.height / 2));
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) {
-                    uint32_t p = src.At(std::min(src.width - 1, 2 * x + dx), std::min(src.height - 1, 2 * y + dy));
-                    float pa = (p & 0xFF) / 255.f;
-                    r += ((p >> 24) & 0xFF) * pa;
-                    g += ((p >> 16) & 0xFF) * pa;
-                    b += ((p >> 8) & 0xFF) * pa;
-                    a += pa;
-                }
-            auto channel = [a](float v) { return static_cast<uint8_t>(a > 0 ? std::lround(v / a) : 0); };
-            out.At(x, y) = Engine::Image::Pack(channel(r), channel(g), channel(b), static_cast<uint8_t>(std::lround(a / 4 * 255)));
-        }
-    return out;
-}
-}  // namespace
-
-SDL_Texture* Renderer::Impl::TextureFor(const Sprite& sprite, float w, float h) {
-    SDL_Texture* base = TextureFor(sprite);
-    if (!base) return nullptr;
-    const Engine::Image& img = *sprite.image;
-    int level = 0;
-    for (float iw = img.width / 2.f, ih = img.height / 2.f; iw >= std::abs(w) && ih >= std::abs(h) && iw >= 1 && ih >= 1;
-         iw /= 2, ih /= 2)
-        ++level;
-    if (level == 0) return base;
-    auto& e = textures[&img];
-    if (static_cast<int>(e.smaller.size()) < level) {
-        Engine::Image current = img;
-        for (int i = 0; i < level; ++i) {
-            current = Halve(current);
-            if (i < static_cast<int>(e.smaller.size())) continue;
-            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, current.width,
-                                               current.height);
-            if (!t) return base;
-            SDL_UpdateTexture(t, nullptr, current.pixels.data(), current.width * 4);
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-            e.smaller.push_back(t);
-        }
-    }
-    return e.smaller[static_cast<size_t>(level - 1)];
-}
-
 TTF_Font* Renderer::Impl::Font(int pixelSize, bool bold) {
     if (fontData[0].empty()) {
         return nullptr;
@@ -283,22 +205,14 @@ Renderer::Impl::TextEntry* Renderer::Impl::TextTexture(TTF_Font* font, int pixel
 void Renderer::Impl::EvictTexts() {
     // Layouts first: they point at text textures, which a used layout keeps fresh.
     for (auto it = layouts.begin(); it != layouts.end();) {
-        if (frame - it->second.lastUsed > kTextKeepFrames)
+        if (frame - it->second.lastUsed > kKeepFrames)
             it = layouts.erase(it);
         else
             ++it;
     }
-    // Pictures nobody holds any more give their textures back.
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.image.expired()) {
-            it->second.Release();
-            it = textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    EvictPictures();
     for (auto it = texts.begin(); it != texts.end();) {
-        if (frame - it->second.lastUsed > kTextKeepFrames) {
+        if (frame - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = texts.erase(it);
         } else {
@@ -307,113 +221,29 @@ void Renderer::Impl::EvictTexts() {
     }
 }
 
-// ---- primitives ----
-
-void Renderer::Impl::DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip) {
-    if (color.a <= 0 || dst.w == 0 || dst.h == 0) return;
-    SDL_Texture* tex = sprite ? TextureFor(*sprite, dst.w, dst.h) : nullptr;
-    if (!tex) tex = white;
-    SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(tex, Channel(color.a));
-    if (angle == 0 && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(renderer, tex, nullptr, &dst);
-    else
-        SDL_RenderCopyExF(renderer, tex, nullptr, &dst, angle, nullptr, flip);
-}
-
-void Renderer::Impl::DrawSliced(const Sprite& sprite, Color color, SDL_FRect dst, float unitsToPixels) {
-    SDL_Texture* tex = TextureFor(sprite);
-    if (!tex) return DrawSprite(nullptr, color, dst, 0, SDL_FLIP_NONE);
-    const Engine::Image& img = *sprite.image;
-    // On a canvas a sprite's worldSize is its natural size in reference units.
-    float pxPerImagePixel = sprite.worldSize.x / img.width * unitsToPixels;
-    float l = sprite.border[0], b = sprite.border[1], r = sprite.border[2], t = sprite.border[3];
-    float dl = l * pxPerImagePixel, dr = r * pxPerImagePixel, dt = t * pxPerImagePixel, db = b * pxPerImagePixel;
-    float kx = (dl + dr) > dst.w ? dst.w / (dl + dr) : 1.f, ky = (dt + db) > dst.h ? dst.h / (dt + db) : 1.f;
-    float k = std::min(kx, ky);
-    dl *= k, dr *= k, dt *= k, db *= k;
-    SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(tex, Channel(color.a));
-    float sx[4] = {0, l, img.width - r, static_cast<float>(img.width)};
-    float sy[4] = {0, t, img.height - b, static_cast<float>(img.height)};
-    // Whole-pixel edges, shared by neighbouring pieces, so no seam opens between them.
-    float dx[4] = {std::round(dst.x), std::round(dst.x + dl), std::round(dst.x + dst.w - dr), std::round(dst.x + dst.w)};
-    float dy[4] = {std::round(dst.y), std::round(dst.y + dt), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
-    for (int j = 0; j < 3; ++j)
-        for (int i = 0; i < 3; ++i) {
-            SDL_Rect src{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
-                         static_cast<int>(sy[j + 1] - sy[j])};
-            SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-            if (src.w <= 0 || src.h <= 0 || d.w <= 0 || d.h <= 0) continue;
-            SDL_RenderCopyF(renderer, tex, &src, &d);
-        }
-}
-
-void Renderer::Impl::DrawFilled(const Sprite* sprite, Color color, SDL_FRect dst, int method, int origin, float amount) {
-    amount = Clamp01(amount);
-    if (amount <= 0 || color.a <= 0) return;
-    SDL_Texture* tex = sprite ? TextureFor(*sprite) : nullptr;
-    if (!tex) tex = white;
-    int tw = 1, th = 1;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
-    SDL_SetTextureAlphaMod(tex, Channel(color.a));
-    using M = UI::Image::FillMethod;
-    if (static_cast<M>(method) == M::Horizontal || static_cast<M>(method) == M::Vertical) {
-        bool horizontal = static_cast<M>(method) == M::Horizontal;
-        SDL_FRect d = dst;
-        SDL_FRect src{0, 0, static_cast<float>(tw), static_cast<float>(th)};
-        if (horizontal) {
-            d.w = dst.w * amount;
-            src.w = tw * amount;
-            if (origin == 1) {
-                d.x = dst.x + dst.w - d.w;
-                src.x = tw - src.w;
-            }
-        } else {
-            d.h = dst.h * amount;
-            src.h = th * amount;
-            if (origin == 0) {  // from the bottom: SDL rows run downwards
-                d.y = dst.y + dst.h - d.h;
-                src.y = th - src.h;
-            }
-        }
-        SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), std::max(1, static_cast<int>(std::lround(src.w))),
-                   std::max(1, static_cast<int>(std::lround(src.h)))};
-        SDL_RenderCopyF(renderer, tex, &s, &d);
-        return;
-    }
-    // Radial: a fan from the centre, clockwise from the top.
-    const int steps = std::max(2, static_cast<int>(64 * amount));
-    SDL_Color c{Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)};
-    std::vector<SDL_Vertex> v;
-    float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
-    auto point = [&](float a) {
-        // Ray from the centre to the box edge at angle a (0 = up, clockwise).
-        float dx = std::sin(a), dy = -std::cos(a);
-        float tx = dx != 0 ? (dst.w / 2) / std::abs(dx) : 1e9f, ty = dy != 0 ? (dst.h / 2) / std::abs(dy) : 1e9f;
-        float t = std::min(tx, ty);
-        float px = cx + dx * t, py = cy + dy * t;
-        return SDL_Vertex{{px, py}, c, {(px - dst.x) / dst.w, (py - dst.y) / dst.h}};
-    };
-    SDL_Vertex centre{{cx, cy}, c, {0.5f, 0.5f}};
-    float total = amount * 2 * 3.14159265f;
-    for (int i = 0; i < steps; ++i) {
-        v.push_back(centre);
-        v.push_back(point(total * i / steps));
-        v.push_back(point(total * (i + 1) / steps));
-    }
-    SDL_RenderGeometry(renderer, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
-}
-
 Renderer::Impl::TextLayout* Renderer::Impl::LayoutText(const std::string& text, bool rich, int px, bool bold,
                                                               float maxWidth, float maxHeight, bool wrap,
                                                               float lineSpacing, int minPx) {
-    std::string key;
-    key.reserve(text.size() + 48);
-    key += std::to_string(px) + (bold ? "b" : "r") + (rich ? "t" : "p") + (wrap ? "w" : "n") +
-           std::to_string(std::lround(maxWidth * 4)) + ":" + std::to_string(std::lround(lineSpacing * 100)) + ":" +
-           std::to_string(minPx) + ":" + (minPx > 0 ? std::to_string(std::lround(maxHeight * 4)) : "") + "|" + text;
+    // Built in a kept string: looking a label up every frame allocates nothing.
+    std::string& key = layoutKey;
+    key.clear();
+    auto number = [&key](long v) {
+        char digits[24];
+        key.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    };
+    number(px);
+    key += bold ? 'b' : 'r';
+    key += rich ? 't' : 'p';
+    key += wrap ? 'w' : 'n';
+    number(std::lround(maxWidth * 4));
+    key += ':';
+    number(std::lround(lineSpacing * 100));
+    key += ':';
+    number(minPx);
+    key += ':';
+    if (minPx > 0) number(std::lround(maxHeight * 4));
+    key += '|';
+    key += text;
     auto found = layouts.find(key);
     if (found != layouts.end()) {
         found->second.lastUsed = frame;
@@ -555,9 +385,7 @@ void Renderer::Impl::Render() {
     RefreshSize();
     Camera* cam = Camera::main();
     Color bg = cam ? cam->backgroundColor : kDefaultBackground;
-    SDL_SetRenderDrawColor(renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
-    SDL_RenderClear(renderer);
-    DrawWorld();
+    DrawWorld(bg);
     // Like a camera's post-processing: overlay canvases (HUD, dialogs) stay in colour.
     if (auto* fx = World::Instance().FindObjectOfType<ColorAdjustments>(); fx && fx->enabled() && fx->saturation != 0)
         ApplyColorAdjustment(fx->saturation);
@@ -566,7 +394,7 @@ void Renderer::Impl::Render() {
     EvictTexts();
 }
 
-void Renderer::Impl::DrawWorld() {
+void Renderer::Impl::DrawWorld(Color clear) {
     World& world = World::Instance();
     Camera* cam = Camera::main();
     std::vector<DrawItem>& items = drawItems;
@@ -590,12 +418,15 @@ void Renderer::Impl::DrawWorld() {
         if (a.z != b.z) return a.z > b.z;
         return a.seq < b.seq;
     });
-    float k = cam ? cam->UnitsPerPixel() : 2 * 5.f / std::max(1, height);
-    Vector3 cpos = cam ? cam->transform().position() : Vector3{};
-    auto toPixel = [&](Vector3 w) {
-        return Vector2{(w.x - cpos.x) / k + width * 0.5f, height * 0.5f - (w.y - cpos.y) / k};
-    };
+    const WorldToPixel toPixel{cam ? cam->UnitsPerPixel() : 2 * 5.f / std::max(1, height),
+                               cam ? cam->transform().position() : Vector3{}, width, height};
+    const float k = toPixel.k;
+    // What each sprite draws is worked out first: the run of sprites at the back that draws just
+    // as in the last frame (the backdrop, mostly) is restored from a copy instead of drawn again.
+    calls.clear();
     for (auto& item : items) {
+        WorldCall call;
+        call.item = item;
         if (item.kind == DrawItem::Sprite) {
             auto* s = static_cast<SpriteRenderer*>(item.c);
             Vector2 size = s->DrawSize();
@@ -607,35 +438,91 @@ void Renderer::Impl::DrawWorld() {
             Vector2 c = toPixel(s->transform().position());
             const Sprite* sp = s->sprite.get();
             bool border = sp && (sp->border[0] > 0 || sp->border[1] > 0 || sp->border[2] > 0 || sp->border[3] > 0);
-            if (s->sliced && border)
-                DrawSliced(*sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, std::abs(scale.x) / k);
-            else
-                DrawSprite(sp, s->color, SDL_FRect{c.x - w / 2, c.y - h / 2, w, h}, -s->transform().rotation(),
-                           static_cast<SDL_RendererFlip>(flip));
-        } else if (item.kind == DrawItem::Text) {
-            auto* t = static_cast<TextMesh*>(item.c);
-            Vector3 scale = t->transform().lossyScale();
-            float s = std::abs(scale.y);
-            float px = t->fontSize / k;
-            Vector2 c = toPixel(t->transform().position());
-            // The label's box is centred on its position; alignment picks the side that sits there.
-            float big = 4096;
-            int col = static_cast<int>(t->alignment) % 3, row = static_cast<int>(t->alignment) / 3;
-            SDL_FRect box{col == 0 ? c.x : col == 1 ? c.x - big / 2 : c.x - big, row == 0 ? c.y : row == 1 ? c.y - big / 2 : c.y - big,
-                          big, big};
-            DrawText(t->text, t->richText, t->color, px, t->fontStyle == FontStyle::Bold, t->alignment, box, false, 1, s,
-                     t->outline ? std::max(1, static_cast<int>(px * s / 14)) : 0, 0);
-        } else if (item.kind == DrawItem::Particles) {
-            auto* p = static_cast<ParticleSystem*>(item.c);
-            Vector3 origin = p->simulationSpace == ParticleSystem::SimulationSpace::World ? Vector3{} : p->transform().position();
-            for (auto& part : p->particles()) {
-                Vector2 c = toPixel(origin + part.position);
-                float w = part.size / k;
-                DrawSprite(p->sprite.get(), part.color, SDL_FRect{c.x - w / 2, c.y - w / 2, w, w}, -part.rotation, SDL_FLIP_NONE);
-            }
-        } else {
-            DrawCanvas(*static_cast<Canvas*>(item.c));
+            call.sprite = sp;
+            call.pixels = sp ? sp->image.get() : nullptr;
+            call.version = sp ? sp->version : 0;
+            call.color = s->color;
+            call.box = SDL_FRect{c.x - w / 2, c.y - h / 2, w, h};
+            call.sliced = s->sliced && border;
+            call.angle = call.sliced ? 0 : -s->transform().rotation();
+            call.flip = call.sliced ? 0 : flip;
+            call.unitsToPixels = std::abs(scale.x) / k;
         }
+        calls.push_back(call);
+    }
+    size_t stable = 0;
+    // Only the off-screen target's pixels are at hand; a window's are the driver's.
+    if (makeCopies && surface && clear == lastClear && width == lastWidth && height == lastHeight)
+        while (stable < calls.size() && stable < lastCalls.size() && calls[stable].SameAs(lastCalls[stable])) ++stable;
+    size_t start = 0;
+    if (backdropCalls > 0 && backdropCalls <= stable) {
+        CopyBackdrop(false);
+        start = backdropCalls;
+    } else {
+        backdropCalls = 0;
+        SDL_SetRenderDrawColor(renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+        SDL_RenderClear(renderer);
+    }
+    for (size_t i = start; i < calls.size(); ++i) {
+        if (i == stable && stable > backdropCalls) CopyBackdrop(true), backdropCalls = stable;
+        DrawCall(calls[i], toPixel);
+    }
+    if (stable == calls.size() && stable > backdropCalls) CopyBackdrop(true), backdropCalls = stable;
+    std::swap(calls, lastCalls);
+    lastClear = clear;
+    lastWidth = width;
+    lastHeight = height;
+}
+
+bool Renderer::Impl::WorldCall::SameAs(const WorldCall& o) const {
+    // Only sprites are kept: texts, particles and camera canvases are drawn every frame.
+    return item.kind == DrawItem::Sprite && o.item.kind == DrawItem::Sprite && item.c == o.item.c && sprite == o.sprite &&
+           pixels == o.pixels && version == o.version && color == o.color && box.x == o.box.x && box.y == o.box.y &&
+           box.w == o.box.w && box.h == o.box.h && angle == o.angle && flip == o.flip && sliced == o.sliced &&
+           unitsToPixels == o.unitsToPixels;
+}
+
+void Renderer::Impl::CopyBackdrop(bool save) {
+    SDL_RenderFlush(renderer);  // queued copies land in the surface first
+    size_t bytes = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    if (save) {
+        backdrop.resize(bytes);
+        std::memcpy(backdrop.data(), surface->pixels, bytes);
+    } else {
+        std::memcpy(surface->pixels, backdrop.data(), bytes);
+    }
+}
+
+void Renderer::Impl::DrawCall(const WorldCall& call, const WorldToPixel& toPixel) {
+    const DrawItem& item = call.item;
+    if (item.kind == DrawItem::Sprite) {
+        if (call.sliced)
+            DrawSliced(*call.sprite, call.color, call.box, call.unitsToPixels);
+        else
+            DrawSprite(call.sprite, call.color, call.box, call.angle, static_cast<SDL_RendererFlip>(call.flip));
+    } else if (item.kind == DrawItem::Text) {
+        auto* t = static_cast<TextMesh*>(item.c);
+        Vector3 scale = t->transform().lossyScale();
+        float s = std::abs(scale.y);
+        float px = t->fontSize / toPixel.k;
+        Vector2 c = toPixel(t->transform().position());
+        // The label's box is centred on its position; alignment picks the side that sits there.
+        float big = 4096;
+        int col = static_cast<int>(t->alignment) % 3, row = static_cast<int>(t->alignment) / 3;
+        SDL_FRect box{col == 0 ? c.x : col == 1 ? c.x - big / 2 : c.x - big, row == 0 ? c.y : row == 1 ? c.y - big / 2 : c.y - big,
+                      big, big};
+        DrawText(t->text, t->richText, t->color, px, t->fontStyle == FontStyle::Bold, t->alignment, box, false, 1, s,
+                 t->outline ? std::max(1, static_cast<int>(px * s / 14)) : 0, 0);
+    } else if (item.kind == DrawItem::Particles) {
+        auto* p = static_cast<ParticleSystem*>(item.c);
+        Vector3 origin = p->simulationSpace == ParticleSystem::SimulationSpace::World ? Vector3{} : p->transform().position();
+        for (auto& part : p->particles()) {
+            Vector2 c = toPixel(origin + part.position);
+            float w = part.size / toPixel.k;
+            DrawSprite(p->sprite.get(), part.color, SDL_FRect{c.x - w / 2, c.y - w / 2, w, w}, -part.rotation, SDL_FLIP_NONE);
+        }
+    } else {
+        DrawCanvas(*static_cast<Canvas*>(item.c));
     }
 }
 
@@ -670,17 +557,15 @@ void Renderer::Impl::DrawImage(UI::Image& image, const UIFrame& frame, float s, 
     const Sprite* sprite = image.overrideSprite ? image.overrideSprite.get() : image.sprite.get();
     if (image.envelope && image.type == UI::Image::Type::Simple && sprite && dst.w > 0 && dst.h > 0) {
         // Cover the box and crop the picture's overflow, keeping its proportions.
-        SDL_Texture* tex = TextureFor(*sprite);
-        if (tex && color.a > 0) {
+        TextureEntry* entry = EntryFor(*sprite);
+        if (entry && color.a > 0) {
             float iw = static_cast<float>(sprite->image->width), ih = static_cast<float>(sprite->image->height);
             SDL_Rect src{0, 0, static_cast<int>(iw), static_cast<int>(ih)};
             if (dst.w / dst.h > iw / ih)
                 src.h = std::max(1, static_cast<int>(std::lround(iw * dst.h / dst.w))), src.y = (static_cast<int>(ih) - src.h) / 2;
             else
                 src.w = std::max(1, static_cast<int>(std::lround(ih * dst.w / dst.h))), src.x = (static_cast<int>(iw) - src.w) / 2;
-            SDL_SetTextureColorMod(tex, Channel(color.r), Channel(color.g), Channel(color.b));
-            SDL_SetTextureAlphaMod(tex, Channel(color.a));
-            SDL_RenderCopyF(renderer, tex, &src, &dst);
+            CopyPart(*entry, src, color, dst);
         }
         return;
     }

@@ -43,6 +43,7 @@ void World::Reset() {
     w.components_.clear();
     w.typeLists_.clear();
     w.unstarted_.clear();
+    w.updatable_.clear();
     w.delayedDestroys_.clear();
     w.scenes_.clear();
     w.active_ = Scene{};
@@ -89,11 +90,16 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates() {
-    size_t count = components_.size();
+    size_t count = updatable_.size();
+    bool sawEmpty = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) c->Update();
+        Component* c = updatable_[i];
+        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) {
+            c->Update();
+            sawEmpty = sawEmpty || c->updateIsEmpty_;
+        }
     }
+    if (sawEmpty) std::erase_if(updatable_, [](Component* c) { return c->updateIsEmpty_; });
 }
 
 void World::OnComponentAttached(Component* c) {
@@ -102,6 +108,7 @@ void World::OnComponentAttached(Component* c) {
         if (list)
             if (void* object = list->cast(c)) list->entries.push_back({c, object});
     unstarted_.push_back(c);
+    updatable_.push_back(c);
     if (building_)
         pendingCreate_.push_back(c);
     else
@@ -323,6 +330,7 @@ void World::FlushDestroys() {
         auto isDead = [&dead](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); };
         std::erase_if(components_, isDead);
         std::erase_if(unstarted_, isDead);
+        std::erase_if(updatable_, isDead);
         for (auto& list : typeLists_)
             if (list) std::erase_if(list->entries, [&](const TypeEntry& e) { return isDead(e.component); });
         for (auto& e : routines_)

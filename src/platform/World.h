@@ -150,6 +150,7 @@ private:
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until first looked up
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Component*> unstarted_;
+    std::vector<Component*> updatable_;  // creation order, without those whose Update does nothing
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

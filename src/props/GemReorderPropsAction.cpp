@@ -36,6 +36,12 @@ int GemReorderPropsAction::CompareAssetNames(const std::string& a, const std::st
     return caseOrder;
 }
 
+void GemReorderPropsAction::OnEnable() {
+    visualSub_ = OnReorderStart.Subscribe([this](GemGridPosition* cell) { SpawnVisual(reorderVisualTemplate, cell, reorderVisualTime); });
+}
+
+void GemReorderPropsAction::OnDisable() { visualSub_.Reset(); }
+
 void GemReorderPropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
     ActionStart(grid, std::move(onComplete), true);
     StartRoutine(ExchangeGemGrid(x, y, true));

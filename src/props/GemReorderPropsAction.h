@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/Prefab.h"
 #include "props/BasePropsAction.h"
 
 namespace Corvane {
@@ -9,9 +10,12 @@ namespace Corvane {
 // each other; the gems glide to their new cells. It removes nothing and reports nothing.
 class GemReorderPropsAction : public BaseGemPropsAction {
 public:
-    // Raised when the gems start to glide, with the tapped cell.
+    // Raised when the gems start to glide, with the tapped cell; the prop's own handler shows
+    // the swirl.
     Engine::Event<GemGridPosition*> OnReorderStart;
 
+    Engine::Prefab reorderVisualTemplate;
+    float reorderVisualTime = 0.6f;
     float exchangeTime = 0.5f;
     float changeGemDelayTime = 0.3f;
     float timeAfterExchange = 0.2f;
@@ -32,6 +36,12 @@ public:
     // The sort's order of asset names: letters without regard to case first, case deciding only
     // between otherwise equal names (lower before upper). Negative, zero or positive.
     static int CompareAssetNames(const std::string& a, const std::string& b);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine::Subscription visualSub_;
 };
 
 }  // namespace Corvane

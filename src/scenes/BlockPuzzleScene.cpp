@@ -5,6 +5,7 @@
 #include "block/GameManager.h"
 #include "block/InputController.h"
 #include "block/MenuManager.h"
+#include "block/PauseMenu.h"
 #include "content/ArtKit.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -33,6 +34,8 @@ constexpr float kTrayScale = 0.5f;
 constexpr float kSlotSpacing = 2.4f;
 // The held piece rides this far above the finger, so the finger never hides it.
 constexpr float kTouchOffsetY = 2.2f;
+// The last move and its line clear stay in view this long before the end panel covers them.
+constexpr float kEndPanelDelay = 0.9f;
 
 // Empty cells use the piece cell drawn dark, so a filled cell looks exactly like the piece that
 // filled it and the half-transparent preview shows the piece's own colour.
@@ -133,10 +136,26 @@ void BuildBlockPuzzleScene() {
     auto* best = Label(hud, "BestScoreText", {0, 0.5f}, {80, 30}, {90, 26}, 20, kGold, "0");
     best->alignment = Engine::TextAnchor::MiddleLeft;
     best->gameObject()->AddComponent<BestScore>()->text = best;
+    auto* pauseButton = Widgets::RoundButton(hud, "PauseButton", "icon_pause", "purple", {1, 0.5f}, {-40, 30}, 48);
+
+    // The pause: resume or start again (the mode stands alone, so no way to a menu).
+    Widgets::DialogLook pauseLook{"PauseDialog", "PauseBackdrop", "PausePanel", {300, 290}};
+    pauseLook.dim = {0.02f, 0.03f, 0.08f, 0.72f};
+    Widgets::Dialog pauseDialog = Widgets::BuildDialog(canvasObject, pauseLook);
+    Widgets::DialogTitle(pauseDialog.panel, "PauseTitle", "PAUSED", {240, 44}, 34, kLabel);
+    auto pauseButtons = Widgets::ButtonColumn(
+        pauseDialog.panel, {{"PauseResumeButton", "Resume", "green"}, {"PauseRestartButton", "Restart", "orange"}}, 0, 78,
+        {224, 62});
+    GameObject::Create("PauseMenu")->AddComponentWith<PauseMenu>([&](PauseMenu& p) {
+        p.pausePanel = pauseDialog.root;
+        p.gameManager = manager;
+        p.pauseButton = pauseButton;
+        p.resumeButton = pauseButtons[0];
+        p.restartButton = pauseButtons[1];
+    });
 
     Widgets::DialogLook look{"GameOverPanel", "Backdrop", "Card", {300, 340}};
     look.dim = {0.02f, 0.03f, 0.08f, 0.72f};
-    look.popIn = false;
     Widgets::Dialog dialog = Widgets::BuildDialog(canvasObject, look);
     auto* card = dialog.panel;
     // Anchored to the card's top edge: each y is the distance of the label's top from it.
@@ -145,6 +164,7 @@ void BuildBlockPuzzleScene() {
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
     menu->menuPanel = dialog.root;
     menu->gameManager = manager;
+    menu->showDelay = kEndPanelDelay;
     menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -112}, {280, 52}, 44, kLabel, "0");
     Label(card, "BestCaption", {0.5f, 1}, {0, -172}, {280, 22}, 15, kSubtle, "BEST");
     menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -194}, {280, 36}, 28, kGold, "0");

@@ -16,6 +16,7 @@
 #include "scenes/Widgets.h"
 #include "services/UserInput.h"
 #include "shell/AutoResolutionCamera.h"
+#include "shell/BackgroundPause.h"
 #include "shell/PauseDialogUI.h"
 
 namespace Corvane {
@@ -158,6 +159,10 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.music->volume = spec.musicVolume;
     parts.music->outputAudioMixerGroup = AudioGroup::Music;
     parts.music->playOnAwake = true;
+    parts.audio->AddComponentWith<BackgroundPause>([&](BackgroundPause& b) {
+        b.pauseDialog = parts.pauseDialog;
+        b.music = parts.music;
+    });
     parts.ok = true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/SpriteRenderer.h"
 #include "scenes/ClassicSceneParts.h"
 #include "scenes/GemModeScene.h"
+#include "scenes/PropsBuilder.h"
 #include "shell/PauseDialogUI.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Widgets.h"
@@ -142,6 +143,8 @@ void BuildGlimmerGameScene() {
         m.mission = scene.board.mission;
     });
     scene.pauseDialog->gameManager = manager;
+    BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
+                      {.glimmerManager = manager, .levelGemSOList = {}});
 
     Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);

@@ -26,6 +26,12 @@ void PauseDialogUI::Awake() {
     if (newGameButton) newGameButton->AddListener([this] { OnNewGameClick(); });
     if (closeButton) closeButton->AddListener([this] { OnCloseClick(); });
     if (backgroundButton) backgroundButton->AddListener([this] { OnCloseClick(); });
+    // The game-over dialog replaces the pause: a level lost while paused must not leave it open
+    // underneath, and no pause opens until the next game starts.
+    gameOverSub_ = BaseGameManager::OnGameOver.Subscribe([this](const BaseGameManager::OnGameOverEventArgs&) {
+        isActive = false;
+        Hide();
+    });
 }
 
 Engine::Event<> PauseDialogUI::OnShowRefused;
@@ -37,6 +43,12 @@ void PauseDialogUI::Show() {
     }
     gameObject()->SetActive(true);
     AIEventManager::OnUIAction.Raise();
+    PauseChange(true);
+}
+
+void PauseDialogUI::ShowForBackground() {
+    if (!isActive || IsShown()) return;
+    gameObject()->SetActive(true);
     PauseChange(true);
 }
 

@@ -32,6 +32,9 @@ public:
 
     void SetActive(bool value) { isActive = value; }
     void Show();
+    // The application went to the background: opens the dialog (without the button sound) when a
+    // pause is allowed; otherwise nothing.
+    void ShowForBackground();
     void Hide();
     bool IsShown() const { return gameObject()->activeSelf(); }
     void OnResumeClick();
@@ -40,6 +43,9 @@ public:
     void OnNewGameClick();
 
     void Awake() override;
+
+private:
+    Engine::Subscription gameOverSub_;
 };
 
 // Opens by itself at game over: counts the final score up with beeps, shows the best score and

@@ -4,7 +4,6 @@
 
 #include "block/BlockGameFixture.h"
 #include "block/PauseMenu.h"
-#include "platform/Time.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ protected:
     Corvane::PauseMenu* pause = nullptr;
 };
 
-TEST_F(PauseMenuTest, PausingSavesAndHoldsTimeAndTheBoardUntilResumed) {
+TEST_F(PauseMenuTest, PausingSavesAndHoldsTheBoardUntilResumed) {
     StartWithPause();
     EXPECT_FALSE(panel->activeSelf());
     DragTo(manager->CurrentBlocks()[0], 0, 0);
@@ -47,7 +46,6 @@ TEST_F(PauseMenuTest, PausingSavesAndHoldsTimeAndTheBoardUntilResumed) {
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(Saved());
     EXPECT_EQ(Engine::PreferenceStore::GetInt("pauseStep"), 1);
-    EXPECT_EQ(Engine::Time::timeScale, 0);
     Corvane::Block* piece = manager->CurrentBlocks()[0];
     const Engine::Vector3 rest = piece->transform().position();
     DragTo(piece, 4, 4);
@@ -56,7 +54,6 @@ TEST_F(PauseMenuTest, PausingSavesAndHoldsTimeAndTheBoardUntilResumed) {
 
     pause->Resume();
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_EQ(Engine::Time::timeScale, 1);
     DragTo(piece, 4, 4);
     EXPECT_EQ(manager->Step, 2);
 }
@@ -69,7 +66,6 @@ TEST_F(PauseMenuTest, BackKeyOpensAndClosesIt) {
     Queue([] { Engine::Input::PressKey(Engine::KeyCode::Back); });
     Step();
     EXPECT_FALSE(pause->IsShown());
-    EXPECT_EQ(Engine::Time::timeScale, 1);
 }
 
 TEST_F(PauseMenuTest, RefusedWhileAPieceIsHeldAndAfterTheGameIsOver) {
@@ -97,7 +93,6 @@ TEST_F(PauseMenuTest, RestartFromThePauseStartsAFreshGame) {
     ASSERT_TRUE(pause->Show());
     pause->Restart();
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_EQ(Engine::Time::timeScale, 1);
     EXPECT_EQ(manager->Score(), 0);
     EXPECT_EQ(manager->Step, 0);
     EXPECT_EQ(board->FilledCount(), 0);

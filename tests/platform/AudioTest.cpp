@@ -103,6 +103,24 @@ TEST_F(AudioTest, SourcePlaysWithItsSettingsForTheClipLengthOverPitch) {
     EXPECT_FALSE(src->isPlaying());
 }
 
+TEST_F(AudioTest, APausedSoundHoldsItsPlaceUntilUnpaused) {
+    Record();
+    auto* src = Engine::GameObject::Create("Temp Audio Source")->AddComponent<AudioSource>();
+    src->clip = Tone(0.5f, "blip");
+    src->Play();
+    StepSeconds(0.3f);
+    src->Pause();
+    StepSeconds(2);
+    EXPECT_TRUE(src->isPlaying()) << "held, not run out";
+    src->UnPause();
+    StepSeconds(0.15f);
+    EXPECT_TRUE(src->isPlaying());
+    StepSeconds(0.1f);  // 0.3 + 0.25 > 0.5 s of sound
+    EXPECT_FALSE(src->isPlaying());
+    src->UnPause();  // nothing to go on with
+    EXPECT_FALSE(src->isPlaying());
+}
+
 TEST_F(AudioTest, LoopPlaysUntilStoppedDisabledOrDestroyed) {
     Record();
     auto clip = Tone(0.1f);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "platform/Camera.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
@@ -249,6 +253,75 @@ TEST_F(RendererTest, EnvelopeCoversTheBoxAndCropsTheSides) {
         EXPECT_EQ(R(p), 0) << x;
     }
     EXPECT_EQ(G(PixelAt(30, 50)), 0);  // nothing outside the box
+}
+
+// The renderer keeps what it can between frames (copies at drawn sizes, the unchanged backdrop);
+// whatever changed, a frame must come out as a fresh renderer draws it.
+TEST_F(RendererTest, AFrameDrawnAfterOthersMatchesTheSameFrameDrawnAfresh) {
+    auto picture = std::make_shared<Image>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {  // a disc with soft edges, so blending and scaling both show
+            float d = std::hypot(x - 7.5f, y - 7.5f);
+            auto a = static_cast<uint8_t>(std::clamp((8 - d) * 128, 0.f, 255.f));
+            picture->At(x, y) = Image::Pack(static_cast<uint8_t>(x * 16), 200, static_cast<uint8_t>(y * 16), a);
+        }
+    auto disc = std::make_shared<Sprite>();
+    disc->image = picture;
+    auto framePicture = std::make_shared<Image>(12, 12, Image::Pack(90, 60, 200, 255));
+    for (int i = 4; i < 8; ++i)
+        for (int j = 4; j < 8; ++j) framePicture->At(i, j) = Image::Pack(0, 0, 0, 0);
+    auto frame = std::make_shared<Sprite>();
+    frame->image = framePicture;
+    frame->worldSize = {1.2f, 1.2f};
+    for (float& b : frame->border) b = 4;
+
+    SpriteRenderer* back = Box({0, 0, 0}, Color::Hex(0x203040), 0);
+    back->size = {20, 10};
+    SpriteRenderer* sliced = Box({-3, 0, 0}, Color::White(), 1);
+    sliced->sprite = frame;
+    sliced->sliced = true;
+    sliced->size = {7.3f, 5.1f};
+    std::vector<SpriteRenderer*> discs;
+    for (int i = 0; i < 6; ++i) {
+        SpriteRenderer* d = Box({-4.5f + 1.7f * i, 1.5f, 0}, i % 2 ? Color{1, 1, 1, 0.6f} : Color::White(), 2);
+        d->sprite = disc;
+        d->size = {1.37f, 1.37f};
+        discs.push_back(d);
+    }
+    SpriteRenderer* front = Box({2, -2, 0}, Color{1, 0.5f, 0, 0.5f}, 3);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"nothing (the backdrop is kept)", [] {}},
+        {"nothing again", [] {}},
+        {"a disc's colour", [&] { discs[2]->color = Color{0.3f, 1, 1, 1}; }},
+        {"the back box moves by a fraction of a pixel", [&] { back->transform().localPosition.x += 0.013f; }},
+        {"the front box goes", [&] { front->SetEnabled(false); }},
+        {"the nine-slice grows", [&] { sliced->size = {8.1f, 5.5f}; }},
+        {"a disc is scaled", [&] { discs[4]->transform().localScale = {1.3f, 1.3f, 1}; }},
+        {"the picture's pixels change", [&] {
+             auto changed = std::make_shared<Image>(*picture);
+             for (uint32_t& p : changed->pixels) p = (p & 0xFF) | Image::Pack(255, 0, 0, 0);
+             disc->image = changed;
+             ++disc->version;
+         }},
+        {"a new sprite in the middle of the order", [&] { Box({0, -1, 0}, Color::Hex(0x00FF00), 1); }},
+        {"the clear colour", [&] { Camera::main()->backgroundColor = Color::Hex(0x400000); }},
+        {"nothing after all that", [] {}},
+    };
+    renderer->Render();
+    for (const Change& change : changes) {
+        change.apply();
+        Step();
+        renderer->Render();
+        auto fresh = Renderer::CreateHeadless(200, 100);
+        ASSERT_NE(fresh, nullptr);
+        fresh->Render();
+        EXPECT_EQ(renderer->Capture().pixels, fresh->Capture().pixels) << "after: " << change.what;
+    }
 }
 
 TEST_F(RendererTest, ScreenshotIsAPngOfTheTargetSize) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "block/GameManager.h"
 #include "block/MenuManager.h"
 #include "block/Repository.h"
 #include "platform/Camera.h"
+#include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/StateDump.h"
 #include "scenes/Scenes.h"
@@ -115,6 +118,39 @@ TEST_F(BlockPuzzleSceneTest, StateSectionDescribesTheTrayAndTheBoard) {
     Step();
     EXPECT_EQ(manager->LastSelectGridPos, (Corvane::GridIndex{3, 2}));
     EXPECT_FALSE(manager->backgroundManager->selectedGridIndices.empty());
+}
+
+TEST_F(BlockPuzzleSceneTest, PauseButtonOpensTheDialogWhichSavesAndResumesOrRestarts) {
+    auto shown = [&](const char* name) {
+        auto* o = world().Find(name);
+        return o && o->activeInHierarchy();
+    };
+    EXPECT_FALSE(shown("PauseDialog"));
+    manager->SetScore(40);
+    ClickObject("PauseButton");
+    ASSERT_TRUE(shown("PauseDialog"));
+    StepSeconds(0.3f);  // the panel pops in
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "normal" / "blocks.csv"));
+    EXPECT_EQ(Engine::PreferenceStore::GetInt("pauseScore"), 40);
+    ClickObject("PauseResumeButton");
+    EXPECT_FALSE(shown("PauseDialog"));
+    EXPECT_EQ(manager->Score(), 40);
+
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseRestartButton");
+    EXPECT_FALSE(shown("PauseDialog"));
+    EXPECT_EQ(manager->Score(), 0);
+    EXPECT_FALSE(shown("GameOverPanel"));
+
+    // Game over: the end panel waits a moment, and the pause no longer opens.
+    manager->OnGameOver();
+    Step();
+    EXPECT_FALSE(shown("GameOverPanel"));
+    ClickObject("PauseButton");
+    EXPECT_FALSE(shown("PauseDialog"));
+    StepSeconds(1);
+    EXPECT_TRUE(shown("GameOverPanel"));
 }
 
 }  // namespace

@@ -342,4 +342,45 @@ TEST_F(GlimmerGameSceneTest, RefusedTapsWobbleAndSoundSoftly) {
     EXPECT_EQ(refusals(), 2);
 }
 
+TEST_F(GlimmerGameSceneTest, LosingTheLevelWhilePausedClosesThePause) {
+    StepSeconds(2.1f);
+    ClickObject("PauseButton");
+    ASSERT_TRUE(pause->IsShown());
+    BaseGameManager::OnGameOver.Raise({1, 120, false, 500});
+    Step();
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_TRUE(gameOver->gameObject()->activeSelf());
+    // No pause opens over the game-over dialog, not even from the background.
+    world().SendApplicationPause(true);
+    EXPECT_FALSE(pause->IsShown());
+}
+
+TEST_F(GlimmerGameSceneTest, GoingToTheBackgroundPausesTheGameAndHoldsTheMusic) {
+    auto musicPaused = [&] {
+        for (auto& v : audio->plays())
+            if (v.clip == "music" && !v.stopped) return v.paused;
+        ADD_FAILURE() << "no music playing";
+        return false;
+    };
+    // During the stage banner no pause is allowed: only the music holds, without a refusal.
+    world().SendApplicationPause(true);
+    EXPECT_FALSE(pause->IsShown());
+    EXPECT_TRUE(musicPaused());
+    world().SendApplicationPause(false);
+    EXPECT_FALSE(musicPaused());
+
+    StepSeconds(2.1f);
+    const int sounds = static_cast<int>(audio->plays().size());
+    world().SendApplicationPause(true);
+    EXPECT_TRUE(pause->IsShown());
+    EXPECT_EQ(pauses, (std::vector<bool>{true}));
+    EXPECT_TRUE(musicPaused());
+    EXPECT_EQ(static_cast<int>(audio->plays().size()), sounds) << "no button sound while in the background";
+    world().SendApplicationPause(false);
+    EXPECT_FALSE(musicPaused());
+    EXPECT_TRUE(pause->IsShown()) << "the player resumes when ready";
+    world().SendApplicationPause(true);  // already paused: nothing more
+    EXPECT_EQ(pauses, (std::vector<bool>{true}));
+}
+
 }  // namespace
