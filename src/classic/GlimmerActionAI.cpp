@@ -27,6 +27,8 @@ const char* GlimmerActionAI::StateName(State s) {
 
 void GlimmerActionAI::StartGameMission(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc create) {
     StopAllRoutines();
+    // A prop still at work would go on with cells of the board about to be replaced.
+    if (propsActionManager) propsActionManager->AbortUses();
     levelGrid->CreateLevelGrid(width, height, std::move(create));
     state = State::Busy;
     isBusy = true;

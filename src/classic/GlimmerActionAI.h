@@ -54,7 +54,7 @@ public:
     int touchY = 0;
     State state = State::Busy;
 
-    // Starts a level: abandons any running routine, builds the board, shows the stage info.
+    // Starts a level: abandons any running routine and prop use, builds the board, shows the stage info.
     void StartGameMission(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc createGemGridPosition);
     void SetLevelUp(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc createGemGridPosition);
     // A selection is accepted only while waiting for the player; a deselection always.

@@ -35,6 +35,13 @@ void BasePropsAction::ActionComplete() {
     if (done) done();
 }
 
+void BasePropsAction::AbortUse() {
+    if (IsIdle()) return;
+    StopAllRoutines();
+    action = nullptr;
+    levelGrid = nullptr;
+}
+
 void BasePropsAction::ReportDestory(GemGridPosition* cell, int count) {
     if (AIEventManager::Instance) AIEventManager::Instance->TriggerPropsDestoryComplete(cell, count);
 }

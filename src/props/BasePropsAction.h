@@ -39,6 +39,9 @@ public:
     void ActionStart(BaseLevelGrid* levelGrid, std::function<void()> action, bool consumedProps);
     // Last step of every use: hands the board back.
     void ActionComplete();
+    // Drops the use now running without calling its callback, because the board it works on is
+    // being replaced (a new level or game); an idle prop is left alone.
+    virtual void AbortUse();
     bool MatchPropsSO(const PropsSO* other) const { return other == propsSO; }
     bool IsIdle() const { return !action && !levelGrid; }
 

@@ -38,6 +38,12 @@ void ChangePropsAction::Cancel() {
     ActionComplete();
 }
 
+void ChangePropsAction::AbortUse() {
+    if (IsIdle()) return;
+    BasePropsAction::AbortUse();
+    if (palleteSelectionUI) palleteSelectionUI->Hide();
+}
+
 void ChangePropsAction::GemInteract(BaseLevelGrid*, int, int, std::function<void()>) {
     ThrowNotImplemented("ChangePropsAction::GemInteract");
 }

@@ -25,6 +25,8 @@ public:
     void GemInteract(BaseLevelGrid* levelGrid, int x, int y, std::function<void()> action) override;
     // The target cell alone.
     std::vector<GemGridPosition*> GetPropsAreaGridPositionList(int targetX, int targetY) override;
+    // Also closes the palette.
+    void AbortUse() override;
 
 private:
     std::vector<const GemSO*> LevelGemSOList() const;

@@ -29,6 +29,15 @@ void GemFrozenPropsAction::GemInteract(BaseLevelGrid* grid, int x, int y, std::f
     StartRoutine(Frozen(x, y, false));
 }
 
+void GemFrozenPropsAction::AbortUse() {
+    if (IsIdle()) return;
+    BasePropsAction::AbortUse();
+    if (!freezing_) return;
+    GemGridVisual::frozen = false;
+    freezing_ = false;
+    if (AIEventManager::Instance) AIEventManager::Instance->TriggerFrozenEnd();
+}
+
 std::vector<GemGridPosition*> GemFrozenPropsAction::GetPropsAreaGridPositionList(int x, int y) {
     return {levelGrid->GetGemGridPosition(x, y)};
 }

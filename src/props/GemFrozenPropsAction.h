@@ -20,6 +20,9 @@ public:
     // The cell alone.
     std::vector<GemGridPosition*> GetPropsAreaGridPositionList(int x, int y) override;
     Engine::Routine Frozen(int x, int y, bool exchange);
+    // A freeze already running (the wait after the callback) goes on; a use before its callback
+    // is dropped, and the earlier freeze it had stopped is ended at once.
+    void AbortUse() override;
     // True from the freeze's start to its end.
     bool IsFreezing() const { return freezing_; }
 

@@ -21,6 +21,10 @@ BasePropsAction* PropsActionManager::FindPropsAction(const PropsSO* propsSO) con
     return nullptr;
 }
 
+void PropsActionManager::AbortUses() {
+    for (auto* p : basePropsActionArray) p->AbortUse();
+}
+
 bool PropsActionManager::TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const {
     for (auto* p : basePropsActionArray)
         if (auto* gemProps = dynamic_cast<BaseGemPropsAction*>(p); gemProps && gemProps->HasMatchGemSO(gemSO)) {

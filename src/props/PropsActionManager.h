@@ -33,6 +33,8 @@ public:
         selectedAction->Interact(grid, x, y, std::move(onComplete));
     }
     BasePropsAction* FindPropsAction(const PropsSO* propsSO) const;
+    // Every prop drops its running use; the turn cycle calls this before it builds a new board.
+    void AbortUses();
     // The first gem prop claiming `gemSO`; false with `matchGemPropsAction` set to nullptr when none does.
     bool TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const;
 

@@ -168,6 +168,18 @@ TEST_F(ChangePropsTest, TheBackdropCancelsAndGivesNothingBack) {
     EXPECT_EQ(pallete->palleteSelectionButtonContaienr->transform.childCount(), 5);
 }
 
+TEST_F(ChangePropsTest, AnAbortedUseClosesThePaletteAndCallsNothing) {
+    Build({"AB", "BA"});
+    Use(change, 0, 0);
+    auto entry = Entries()[1];
+    change->AbortUse();
+    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_TRUE(change->IsIdle());
+    entry->Press();  // a late press of an old entry changes nothing
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(Draw(), (Rows{"AB", "PA"}));
+}
+
 TEST_F(ChangePropsTest, ThePaletteFollowsTheCellHeightOnly) {
     Build({"A", "A", "A", "A", "A", "A"});
     Use(change, 0, 0);
@@ -337,6 +349,22 @@ TEST_F(FrozenPropsTest, ASecondFreezeRestartsTheWaitAndEndsOnce) {
     ASSERT_EQ(endTimes.size(), 1u);
     EXPECT_EQ(starts.size(), 2u);
     EXPECT_NEAR(endTimes[0] - startTimes[1], 5, 0.03);
+}
+
+TEST_F(FrozenPropsTest, AbortingANewFreezeEndsTheOneItStopped) {
+    Build({"ZAZ", "BAB"});
+    GemUse(frozen, 0, 1);
+    StepSeconds(1);
+    frozen->AbortUse();  // idle during the wait: the freeze goes on
+    EXPECT_TRUE(frozen->IsFreezing());
+    GemUse(frozen, 2, 1);
+    frozen->AbortUse();
+    EXPECT_FALSE(frozen->IsFreezing());
+    EXPECT_FALSE(GemGridVisual::frozen);
+    EXPECT_EQ(endTimes.size(), 1u);
+    StepSeconds(6);
+    EXPECT_EQ(endTimes.size(), 1u);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(FrozenPropsTest, AGameStartThawsAtOnceButTheEndStillComes) {

@@ -65,3 +65,25 @@ TEST_F(PropsInClassicTest, ABombThatEmptiesTheBoardEndsTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new game while a prop works: the prop lets go of the old board and the new level starts as
+// usual, untouched by it.
+TEST_F(PropsInClassicTest, ANewGameDuringAPropUseDropsTheUse) {
+    Begin({"AAAA", "BBBB", "AAAA", "BBBB"}, 1000);
+    ai->SetPropsAction(bomb);
+    TapCell(1, 1);
+    StepSeconds(0.5f);  // the bomb is half-way through its square
+    ASSERT_FALSE(bomb->IsIdle());
+    manager->NewGame();
+    EXPECT_TRUE(bomb->IsIdle());
+    const std::vector<std::string> fresh = Board();
+    ASSERT_TRUE(RunUntilWaiting());
+    StepSeconds(2);
+    EXPECT_EQ(Board(), fresh);
+    EXPECT_EQ(ai->state, State::WaitingForUser);
+    EXPECT_EQ(manager->GetScore(), 0);
+}
+
+}  // namespace

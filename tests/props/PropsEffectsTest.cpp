@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "platform/Random.h"
+#include "platform/SpriteRenderer.h"
+#include "props/PropsEffects.h"
+#include "support/WorldFixture.h"
+
+namespace {
+
+class SnowFallTest : public Testing::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        object = Engine::GameObject::Create("Snow");
+        frost = Engine::GameObject::Create("Frost", &object->transform)->AddComponent<Engine::SpriteRenderer>();
+        snow = object->AddComponentWith<Corvane::SnowFall>([&](Corvane::SnowFall& s) {
+            s.frost = frost;
+            s.duration = 2;
+        });
+        object->SetActive(false);
+    }
+    Engine::GameObject* object = nullptr;
+    Engine::SpriteRenderer* frost = nullptr;
+    Corvane::SnowFall* snow = nullptr;
+};
+
+TEST_F(SnowFallTest, SnowsForItsDurationThenHidesAndRestartsWhenShownAgain) {
+    object->SetActive(true);
+    StepSeconds(1);
+    EXPECT_GT(snow->flakeCount(), 5);
+    EXPECT_NEAR(frost->color.a, snow->frostAlpha, 1e-4);
+    StepSeconds(0.9f);
+    EXPECT_LT(frost->color.a, snow->frostAlpha);  // fading out
+    StepSeconds(0.2f);
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_EQ(snow->flakeCount(), 0);
+
+    // A new freeze while it still shows starts it over.
+    object->SetActive(true);
+    StepSeconds(1.5f);
+    object->SetActive(false);
+    object->SetActive(true);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(object->activeSelf());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(object->activeSelf());
+}
+
+TEST_F(SnowFallTest, FlakesLeaveTheGameRandomSequenceAlone) {
+    Engine::Random::InitState(99);
+    const int expected[3] = {Engine::Random::Range(0, 1000), Engine::Random::Range(0, 1000), Engine::Random::Range(0, 1000)};
+    Engine::Random::InitState(99);
+    object->SetActive(true);
+    StepSeconds(1);
+    for (int e : expected) EXPECT_EQ(Engine::Random::Range(0, 1000), e);
+}
+
+}  // namespace
