@@ -52,6 +52,7 @@
   // Leaving the page writes once more; IndexedDB usually completes it even as the tab closes.
   window.addEventListener('pagehide', function () { if (Module.glimmerStorage) Module.glimmerFlushStorage(); });
 
+  if (!Module.glimmerPreparing) Module.glimmerPreparing = function () {};
   if (!Module.glimmerStarted) Module.glimmerStarted = function () {};
   if (!Module.glimmerEnded) Module.glimmerEnded = function () {};
 })();

@@ -25,11 +25,7 @@ void StartAudioAndArt(const AppOptions& options) {
     // A window run draws and synthesises everything up front, so nothing stalls mid-game; a
     // headless run makes only what its frames ask for.
     if (options.headless) return;
-    if (!MainThread::workersAvailable) {
-        SoundKit::Build();
-        ArtKit::Build();
-        return;
-    }
+    if (!MainThread::workersAvailable) return;  // the browser's frame loop makes them a slice at a time
     std::thread sounds([] { SoundKit::Build(); });
     ArtKit::Build();
     sounds.join();

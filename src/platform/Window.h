@@ -12,7 +12,7 @@ namespace Engine {
 // PollEvents feeds Input (mouse, touch, keys) and handles the application's own events:
 // closing sends OnApplicationPause(true) to every component and requests quit; losing focus or
 // minimising sends OnApplicationPause(true), coming back false; F11 toggles fullscreen.
-// In the browser the page's visibility is the pause instead of the focus. Touch follows the first
+// In the browser none of these pause: the page's frame loop does on visibility. Touch follows the first
 // finger down until it lifts; further fingers are ignored.
 // SIGINT and SIGTERM are not window events: the frame loop handles them (Application::InterruptSignal).
 //

@@ -15,9 +15,10 @@ namespace Engine {
 
 namespace {
 #ifdef __EMSCRIPTEN__
-// In the browser the page being hidden (another tab, the phone's home screen) is the pause;
-// focus comes and goes with every click outside the canvas. A finger is the touch input and
-// never also a mouse; the last kind of input used decides which path the game reads.
+// In the browser the page's frame loop owns the pause: a hidden page gets no frames, so its
+// visibility is handled the moment it changes (app/WebFrameLoop.cpp), and focus comes and goes
+// with every click outside the canvas. A finger is the touch input and never also a mouse; the
+// last kind of input used decides which path the game reads.
 constexpr bool kBrowser = true;
 #else
 constexpr bool kBrowser = false;
@@ -135,17 +136,14 @@ void Window::PollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+                if (kBrowser) break;  // a page closing is its visibility change
                 // Like a phone sending the game to the background: save before leaving.
                 paused_ = false;
                 pause(true);
                 Application::Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (kBrowser) {
-                    if (e.window.event == SDL_WINDOWEVENT_HIDDEN) pause(true);
-                    if (e.window.event == SDL_WINDOWEVENT_SHOWN) pause(false);
-                    break;
-                }
+                if (kBrowser) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
                 break;

@@ -264,16 +264,23 @@ let base;
       expect(JSON.stringify(later.classic.board.cells) === JSON.stringify(s.classic.board.cells), 'the board changed');
     });
 
-    await check('a finished level is kept across a reload', async () => {
+    await check('a finished level and a used prop are kept across a reload', async () => {
       // A stored game far above the level's target, so the level surely ends in a level up.
       await page.evaluate(() => {
-        Module.FS.writeFile('/data/preferences.json', JSON.stringify({ glimmer_level: 1, glimmer_score: 40000 }));
+        Module.FS.writeFile('/data/preferences.json', JSON.stringify({ glimmer_level: 1, glimmer_score: 40000, props_hammer: 2 }));
         Module.glimmerFlushStorage();
       });
       await storageIdle(page);
       let s = await open(page, '?scene=GlimmerGameScene&seed=7');
       s = await waitForState(page, 'the stored game', waiting, 20);
       expect(s.classic.level === 1 && s.classic.score === 40000, `level ${s.classic.level}, score ${s.classic.score}`);
+      const hammer = (x) => (x.props || []).find((p) => p.name === 'hammer') || {};
+      expect(hammer(s).stock === 2, `hammer stock ${hammer(s).stock}`);
+      await tapButton(page, 'PropsButton_hammer');
+      s = await waitForState(page, 'the hammer selected', (x) => hammer(x).selected);
+      const gem = s.classic.board.cells[0].findIndex((k) => k !== null);
+      await tap(page, cellPixel(s.classic.board, gem, 0));
+      s = await waitForState(page, 'the hammer used', (x) => hammer(x).stock === 1 && waiting(x), 15);
       for (let taps = 0; taps < 80; taps++) {
         const pick = largestGroup(s.classic.board.cells);
         if (!pick) break;
@@ -286,10 +293,12 @@ let base;
       const score = s.classic.score;
       await storageIdle(page);
       const stored = JSON.parse(await readFile(page, '/data/preferences.json'));
-      expect(stored.glimmer_level === 2 && stored.glimmer_score === score, `stored ${JSON.stringify(stored)}`);
+      expect(stored.glimmer_level === 2 && stored.glimmer_score === score && stored.props_hammer === 1,
+        `stored ${JSON.stringify(stored)}`);
       s = await open(page, '?scene=GlimmerGameScene');
       s = await waitForState(page, 'the continued game', (x) => x.classic && x.classic.level === 2, 20);
       expect(s.classic.score === score, `score ${s.classic.score} after the reload, ${score} before`);
+      expect(hammer(s).stock === 1, `hammer stock ${hammer(s).stock} after the reload`);
     });
 
     let placed;
@@ -309,8 +318,16 @@ let base;
     });
 
     await check('a hidden page pauses: the block game is saved to browser storage', async () => {
-      await setHidden(page, true);
-      await sleep(200);
+      // A hidden page gets no frames: the save must happen within the event itself.
+      const [before, during] = await page.evaluate(() => {
+        const exists = () => Module.FS.analyzePath('/data/normal/blocks.csv').exists;
+        const was = exists();
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+        document.dispatchEvent(new Event('visibilitychange'));
+        return [was, exists()];
+      });
+      expect(!before && during, `blocks.csv before the event: ${before}, right after it: ${during}`);
       await storageIdle(page);
       expect(await readFile(page, '/data/normal/blocks.csv'), 'no normal/blocks.csv');
       expect(await readFile(page, '/data/normal/dragblocks.csv'), 'no normal/dragblocks.csv');
