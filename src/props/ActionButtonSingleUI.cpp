@@ -3,6 +3,7 @@
 #include <string>
 
 #include "classic/AIEventManager.h"
+#include "platform/Log.h"
 #include "props/PropsActionManager.h"
 #include "props/PropsRepository.h"
 #include "services/AdsController.h"
@@ -13,6 +14,8 @@
 namespace Corvane {
 
 void ActionButtonSingleUI::Awake() {
+    if (!propsSO || !actionButton || !propsActionManager)
+        Engine::Log::Error("ActionButtonSingleUI on '" + gameObject()->name + "': propsSO, actionButton and propsActionManager must be set");
     if (actionButton) actionButton->AddListener([this] { Press(); });
 }
 
@@ -33,6 +36,7 @@ void ActionButtonSingleUI::OnDisable() {
 void ActionButtonSingleUI::OnDestroy() { alive_.reset(); }
 
 void ActionButtonSingleUI::Press() {
+    if (!propsSO) return;
     const int count = GetCount();
     if (count <= 0)
         ShowAd();

@@ -3,9 +3,15 @@
 #include "board/BaseLevelGrid.h"
 #include "classic/AIEventManager.h"
 #include "classic/GlimmerManager.h"
+#include "platform/Log.h"
 #include "props/PalleteSelectionUI.h"
 
 namespace Corvane {
+
+void ChangePropsAction::Awake() {
+    if (!palleteSelectionUI || !palleteGemSO)
+        Engine::Log::Error("ChangePropsAction on '" + gameObject()->name + "': palleteSelectionUI and palleteGemSO must be set");
+}
 
 void ChangePropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
     ActionStart(grid, std::move(onComplete), true);

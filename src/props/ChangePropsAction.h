@@ -28,6 +28,8 @@ public:
     // Also closes the palette.
     void AbortUse() override;
 
+    void Awake() override;
+
 private:
     std::vector<const GemSO*> LevelGemSOList() const;
     void Select(const GemSO* kind);

@@ -1,5 +1,6 @@
 #include "props/GemReorderPropsAction.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 

@@ -1,5 +1,7 @@
 #include "props/PalleteSelectionUI.h"
 
+#include <memory>
+
 #include "board/GemSO.h"
 #include "platform/Camera.h"
 #include "platform/Screen.h"
