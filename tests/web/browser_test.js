@@ -1,7 +1,9 @@
 // Plays the browser build in headless Chromium, as a phone would: touches on the canvas, the
 // game's state read from the page (the same JSON as --state), saves kept in IndexedDB across
 // reloads. Screenshots go to OUT for a person to look at.
-//   node tests/web/browser_test.js BUILD_DIR OUT [DESKTOP_MENU.png]
+//   node tests/web/browser_test.js BUILD_DIR OUT [DESKTOP]
+// DESKTOP holds the desktop's screenshots at 375 x 812 to compare with: menu.png (seed 1) and
+// block.png (the block puzzle's start, seed 3).
 // Needs puppeteer-core (scripts/web installs it) and Debian's chromium. Ends "N passed, N failed".
 'use strict';
 const fs = require('fs');
@@ -10,9 +12,9 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('../../web/serve.js');
 
-const [buildDir, outDir, desktopMenu] = process.argv.slice(2);
+const [buildDir, outDir, desktopDir] = process.argv.slice(2);
 if (!buildDir || !outDir) {
-  console.error('usage: browser_test.js BUILD_DIR OUT [DESKTOP_MENU.png]');
+  console.error('usage: browser_test.js BUILD_DIR OUT [DESKTOP]');
   process.exit(2);
 }
 fs.mkdirSync(outDir, { recursive: true });
@@ -169,6 +171,15 @@ async function differingShare(page, pngA, pngB, width, height) {
   }, pngA.toString('base64'), pngB.toString('base64'), width, height);
 }
 
+// The page's screenshot OUT/NAME against the desktop's DESKTOP/NAME.
+async function looksLikeDesktop(page, name) {
+  const desktop = desktopDir && path.join(desktopDir, name);
+  if (!desktop || !fs.existsSync(desktop)) throw new Error(`no desktop screenshot ${name}`);
+  const share = await differingShare(page, fs.readFileSync(path.join(outDir, name)), fs.readFileSync(desktop), 375, 812);
+  expect(share < 0.03, `${(share * 100).toFixed(1)} % of the pixels differ`);
+  return `${(share * 100).toFixed(2)} % of the pixels differ`;
+}
+
 let base;
 (async () => {
   const server = await serve(buildDir, 0, '127.0.0.1');
@@ -200,12 +211,7 @@ let base;
       await page.screenshot({ path: path.join(outDir, 'menu.png') });
     });
 
-    await check('the menu looks as on the desktop at 375 x 812', async () => {
-      if (!desktopMenu || !fs.existsSync(desktopMenu)) throw new Error('no desktop screenshot given');
-      const share = await differingShare(page, fs.readFileSync(path.join(outDir, 'menu.png')), fs.readFileSync(desktopMenu), 375, 812);
-      expect(share < 0.03, `${(share * 100).toFixed(1)} % of the pixels differ`);
-      return `${(share * 100).toFixed(2)} % of the pixels differ`;
-    });
+    await check('the menu looks as on the desktop at 375 x 812', async () => looksLikeDesktop(page, 'menu.png'));
 
     await check('sound starts with the first touch', async () => {
       // Headless Chromium lets audio start without a gesture; a phone's browser holds it suspended
@@ -304,7 +310,9 @@ let base;
     let placed;
     await check('the block puzzle takes a dragged piece', async () => {
       let s = await open(page, '?scene=BlockPuzzleScene&seed=3');
-      s = await waitForState(page, 'the tray', (x) => x.block && x.block.tray.length === 3);
+      s = await waitForState(page, 'the tray', (x) => x.block && x.block.tray.length === 3 && x.frame >= 40);
+      await page.screenshot({ path: path.join(outDir, 'block.png') });
+      const note = await looksLikeDesktop(page, 'block.png');
       const piece = s.block.tray[0], board = s.block.board;
       // The board starts empty: the piece's top-left cell goes to row 2, column 2.
       const target = board.cellScreen[2][2];
@@ -314,7 +322,8 @@ let base;
       const cells = piece.matrix.flat().filter((v) => v !== 0).length;
       expect(filled === cells, `${filled} cells filled for a piece of ${cells}`);
       placed = s.block;
-      await page.screenshot({ path: path.join(outDir, 'block.png') });
+      await page.screenshot({ path: path.join(outDir, 'block-placed.png') });
+      return `start screen as on the desktop: ${note}`;
     });
 
     await check('a hidden page pauses: the block game is saved to browser storage', async () => {
