@@ -14,6 +14,7 @@ struct AppOptions {
     std::optional<int64_t> frames;
     int windowWidth = 375;
     int windowHeight = 812;
+    bool windowGiven = false;   // --window was given: it wins over the remembered window size
     std::string screenshot;     // PNG of the last frame
     std::string inputScript;    // scripted pointer and app events
     std::string stateFile;      // JSON dump of the game state at the end
@@ -22,6 +23,7 @@ struct AppOptions {
     bool offline = false;
     std::string analytics = "on";  // on | off
     bool mute = false;
+    bool dev = false;           // developer aids on the gem boards
 };
 
 // Parses argv. Returns an exit code to stop with (0 for --help/--version, 2 for bad input), or nullopt to run.

@@ -1,7 +1,8 @@
 #include "app/AudioSetup.h"
 
 #include <memory>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "content/ArtKit.h"
 #include "content/SoundKit.h"
@@ -22,16 +23,20 @@ void StartAudioAndArt(const AppOptions& options) {
         Log::Info("audio: sound and music muted (--mute)");
     }
     Haptics::Set(std::make_unique<ControllerHaptics>());
-    // A window run draws and synthesises everything up front, so nothing stalls mid-game; a
-    // headless run makes only what its frames ask for.
-    if (options.headless) return;
-    if (!MainThread::workersAvailable) return;  // the browser's frame loop makes them a slice at a time
-    std::thread sounds([] { SoundKit::Build(); });
-    ArtKit::Build();
-    sounds.join();
+    // A window run draws every picture up front, so nothing stalls mid-game (the sounds are
+    // being made meanwhile, see PrepareSounds); a headless run draws only what its frames ask for.
+    // The browser has one thread: its frame loop draws them a slice at a time instead.
+    if (!options.headless && MainThread::workersAvailable) ArtKit::Build();
+}
+
+void PrepareSounds(const AppOptions& options) {
+    // The music is the one slow clip: made beside the start-up, it is mostly ready when a
+    // scene asks for it. A window run makes every sound this way; a headless one only the music.
+    SoundKit::PrepareInBackground(options.headless ? std::vector<std::string>{"music"} : std::vector<std::string>{});
 }
 
 void StopAudio() {
+    SoundKit::FinishPreparing();
     Engine::Audio::Shutdown();
     Engine::Haptics::Set(nullptr);
 }

@@ -26,6 +26,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--offline", o.offline, "Behave as if the network were unreachable");
     app.add_option("--analytics", o.analytics, "Local analytics sink")->check(CLI::IsMember({"on", "off"}))->capture_default_str();
     app.add_flag("--mute", o.mute, "Start with sound and music muted");
+    app.add_flag("--dev", o.dev, "Developer aids on the gem boards: F3 cell overlay, F4 picks a gem kind, G places it");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -40,6 +41,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         }
         o.windowWidth = std::stoi(m[1]);
         o.windowHeight = std::stoi(m[2]);
+        o.windowGiven = true;
     }
     if (o.headless && !o.frames) {
         std::cerr << "--headless needs --frames N (a headless run must know when to stop)\n";

@@ -23,6 +23,25 @@ namespace Corvane {
 
 namespace {
 
+// The window opens where the player left it, unless the command line names a size.
+constexpr const char* kWindowWidthKey = "window_width";
+constexpr const char* kWindowHeightKey = "window_height";
+constexpr const char* kWindowFullscreenKey = "window_fullscreen";
+
+Engine::Window::Placement RememberedPlacement() {
+    using Engine::PreferenceStore;
+    return {PreferenceStore::GetInt(kWindowWidthKey, 0), PreferenceStore::GetInt(kWindowHeightKey, 0),
+            PreferenceStore::GetInt(kWindowFullscreenKey, 0) == 1};
+}
+
+void RememberPlacement(const Engine::Window& window) {
+    using Engine::PreferenceStore;
+    auto placement = window.placement();
+    PreferenceStore::SetInt(kWindowWidthKey, placement.width);
+    PreferenceStore::SetInt(kWindowHeightKey, placement.height);
+    PreferenceStore::SetInt(kWindowFullscreenKey, placement.fullscreen ? 1 : 0);
+}
+
 bool WriteState(const std::string& path) {
     std::ofstream out(path);
     if (!out) return false;
@@ -35,6 +54,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     using namespace Engine;
     exitCode = 0;
     Application::InstallInterruptHandlers();
+    PrepareSounds(options);
     // Bad content stops the program with its one-line message before anything runs.
     if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
         std::cerr << *error << '\n';
@@ -72,7 +92,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     if (options.headless) {
         run->offscreen_ = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
     } else {
-        run->window_ = Window::Open(options.windowWidth, options.windowHeight, error);
+        run->window_ = Window::Open(options.windowWidth, options.windowHeight, error,
+                                    options.windowGiven ? Window::Placement{} : RememberedPlacement());
     }
     if (!run->renderer()) {
         std::cerr << "Cannot draw: " << error << (options.headless ? "" : " (try --headless --frames N)") << '\n';
@@ -134,6 +155,7 @@ int GameRun::Finish() {
         std::cerr << "state dump '" << options_.stateFile << "' could not be written\n";
         code = 1;
     }
+    if (window_) RememberPlacement(*window_);
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
     // An interrupted run says so, as shells do (130 for SIGINT, 143 for SIGTERM).

@@ -6,6 +6,7 @@
 #include "platform/LocalAnalyticsSink.h"
 #include "platform/Network.h"
 #include "scenes/ServiceFacades.h"
+#include "shell/DevAids.h"
 
 namespace Corvane {
 
@@ -15,6 +16,7 @@ Engine::LocalAnalyticsSink* g_sink = nullptr;
 
 void InstallServices(const AppOptions& options) {
     Engine::Network::SetReachable(!options.offline);
+    SetDeveloperAidsEnabled(options.dev);
     SetAdsFacadesEnabled(options.ads != "none");
     if (options.ads != "none") {
         auto mode = options.ads == "nofill"    ? Engine::LocalAdMode::NoFill

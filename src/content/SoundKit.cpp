@@ -1,6 +1,8 @@
 #include "content/SoundKit.h"
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -232,17 +234,23 @@ Engine::AudioClip Music() {
 struct Store {
     std::unordered_map<std::string, std::function<Engine::AudioClip()>> recipes;
     std::vector<std::string> names;
+    // Clips are made on the main thread (on first use) and by a preparing thread, so the made
+    // ones and those being made are looked at under the lock.
+    std::mutex mutex;
+    std::condition_variable madeOne;
     std::unordered_map<std::string, Engine::AudioClipRef> clips;
+    std::unordered_set<std::string> making;
     std::unordered_set<std::string> reportedMissing;
     Engine::AudioClipRef silence;
-};
+    std::thread preparing;
 
-Store& TheStore() {
-    static Store store = [] {
-        Store s;
-        auto add = [&s](std::string name, std::function<Engine::AudioClip()> make) {
-            s.names.push_back(name);
-            s.recipes[std::move(name)] = std::move(make);
+    ~Store() {
+        if (preparing.joinable()) preparing.join();
+    }
+    Store() {
+        auto add = [this](std::string name, std::function<Engine::AudioClip()> make) {
+            names.push_back(name);
+            recipes[std::move(name)] = std::move(make);
         };
         add("pop", [] { return Pop("pop", 420, 1100, Wave::Sine, 0.11f); });
         add("pop_soft", [] { return Pop("pop_soft", 320, 820, Wave::Triangle, 0.12f); });
@@ -264,9 +272,37 @@ Store& TheStore() {
         add("freeze", Freeze);
         add("reorder", Reorder);
         add("music", Music);
-        return s;
-    }();
+    }
+};
+
+Store& TheStore() {
+    static Store store;
     return store;
+}
+
+// Makes the clips of `todo` that nobody has made or is making, each on its own thread.
+void Make(Store& store, const std::vector<std::string>& todo) {
+    std::vector<std::string> mine;
+    {
+        std::lock_guard lock(store.mutex);
+        for (const auto& name : todo)
+            if (store.recipes.count(name) && !store.clips.count(name) && store.making.insert(name).second) mine.push_back(name);
+    }
+    auto make = [&store](const std::string& name) {
+        auto clip = std::make_shared<const Engine::AudioClip>(store.recipes.at(name)());
+        std::lock_guard lock(store.mutex);
+        store.clips[name] = std::move(clip);
+        store.making.erase(name);
+        store.madeOne.notify_all();
+    };
+    std::vector<std::thread> pool;
+    for (const std::string& name : mine) {
+        if (Engine::MainThread::workersAvailable)
+            pool.emplace_back(make, std::cref(name));
+        else
+            make(name);
+    }
+    for (auto& t : pool) t.join();
 }
 
 }  // namespace
@@ -275,30 +311,35 @@ const std::vector<std::string>& SoundKit::Names() { return TheStore().names; }
 
 void SoundKit::Build() {
     // The music takes most of the time; each clip is synthesised on its own thread.
+    Make(TheStore(), TheStore().names);
+}
+
+void SoundKit::PrepareInBackground(std::vector<std::string> names) {
+    if (!Engine::MainThread::workersAvailable) return;  // the browser's frame loop makes them a slice at a time
     Store& store = TheStore();
-    std::vector<std::string> todo;
-    for (const auto& name : store.names)
-        if (!store.clips.count(name)) todo.push_back(name);
-    std::vector<std::shared_ptr<const Engine::AudioClip>> made(todo.size());
-    auto make = [&](size_t i) { made[i] = std::make_shared<const Engine::AudioClip>(store.recipes.at(todo[i])()); };
-    std::vector<std::thread> pool;
-    for (size_t i = 0; i < todo.size(); ++i) {
-        if (Engine::MainThread::workersAvailable)
-            pool.emplace_back(make, i);
-        else
-            make(i);
-    }
-    for (auto& t : pool) t.join();
-    for (size_t i = 0; i < todo.size(); ++i) store.clips[todo[i]] = made[i];
+    FinishPreparing();
+    store.preparing = std::thread([&store, names = std::move(names)] { Make(store, names.empty() ? store.names : names); });
+}
+
+void SoundKit::FinishPreparing() {
+    Store& store = TheStore();
+    if (store.preparing.joinable()) store.preparing.join();
 }
 
 Engine::AudioClipRef SoundKit::Get(const std::string& name) {
     Store& store = TheStore();
-    if (auto it = store.clips.find(name); it != store.clips.end()) return it->second;
-    if (auto it = store.recipes.find(name); it != store.recipes.end()) {
-        auto clip = std::make_shared<const Engine::AudioClip>(it->second());
-        store.clips[name] = clip;
-        return clip;
+    std::unique_lock lock(store.mutex);
+    if (auto recipe = store.recipes.find(name); recipe != store.recipes.end()) {
+        // A clip being made elsewhere is waited for rather than made twice.
+        store.madeOne.wait(lock, [&] { return !store.making.count(name); });
+        if (auto it = store.clips.find(name); it != store.clips.end()) return it->second;
+        store.making.insert(name);
+        lock.unlock();
+        auto clip = std::make_shared<const Engine::AudioClip>(recipe->second());
+        lock.lock();
+        store.making.erase(name);
+        store.madeOne.notify_all();
+        return store.clips[name] = std::move(clip);
     }
     if (store.reportedMissing.insert(name).second) Engine::Log::Error("SoundKit: no sound named '" + name + "'");
     if (!store.silence) {
@@ -313,8 +354,11 @@ Engine::AudioClipRef SoundKit::Get(const std::string& name) {
 bool SoundKit::Has(const std::string& name) { return TheStore().recipes.count(name) > 0; }
 
 void SoundKit::Clear() {
-    TheStore().clips.clear();
-    TheStore().reportedMissing.clear();
+    FinishPreparing();
+    Store& store = TheStore();
+    std::lock_guard lock(store.mutex);
+    store.clips.clear();
+    store.reportedMissing.clear();
 }
 
 }  // namespace Corvane

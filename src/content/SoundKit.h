@@ -27,6 +27,10 @@ public:
 
     static const std::vector<std::string>& Names();
     static void Build();
+    // Starts making `names` (all when empty) on a thread of their own and returns at once; Get
+    // of a clip still being made waits for it. FinishPreparing waits for the thread (before exit).
+    static void PrepareInBackground(std::vector<std::string> names = {});
+    static void FinishPreparing();
     // The clip of that name. An unknown name logs one error line naming it and returns a short
     // silent clip, so a typo is heard as nothing instead of crashing.
     static Engine::AudioClipRef Get(const std::string& name);

@@ -9,6 +9,7 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(key
     constant_ = std::all_of(keys_.begin(), keys_.end(), [this](const Keyframe& k) {
         return k.value == keys_.front().value && k.inTangent == 0 && k.outTangent == 0;
     });
+    constantValue_ = keys_.empty() ? 0 : keys_.front().value;
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -16,9 +17,7 @@ AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
     return AnimationCurve({{t0, v0, slope, slope}, {t1, v1, slope, slope}});
 }
 
-float AnimationCurve::Evaluate(float t) const {
-    if (keys_.empty()) return 0;
-    if (constant_) return keys_.front().value;
+float AnimationCurve::EvaluateKeys(float t) const {
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
     auto next = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Keyframe& k) { return v < k.time; });

@@ -19,14 +19,17 @@ public:
     // The straight line from (t0, v0) to (t1, v1).
     static AnimationCurve Linear(float t0, float v0, float t1, float v1);
 
-    float Evaluate(float t) const;
+    float Evaluate(float t) const { return constant_ ? constantValue_ : EvaluateKeys(t); }
     // Whether the curve holds one value throughout (Evaluate then returns it exactly).
     bool IsConstant() const { return constant_; }
     const std::vector<Keyframe>& keys() const { return keys_; }
 
 private:
+    float EvaluateKeys(float t) const;
+
     std::vector<Keyframe> keys_;  // sorted by time
     bool constant_ = true;
+    float constantValue_ = 0;  // the value of a constant curve, kept beside the flag
 };
 
 }  // namespace Engine

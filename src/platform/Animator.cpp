@@ -69,6 +69,17 @@ void Animator::Resolve() {
     resolvedStale_ = false;
 }
 
+const Animator::Targets& Animator::FindTargets() {
+    if (targets_.version != gameObject()->componentsVersion()) {
+        targets_.version = gameObject()->componentsVersion();
+        targets_.rect = GetComponent<RectTransform>();
+        targets_.sprite = GetComponent<SpriteRenderer>();
+        targets_.text = GetComponent<TextMesh>();
+        targets_.group = GetComponent<CanvasGroup>();
+    }
+    return targets_;
+}
+
 void Animator::SetBool(const std::string& name, bool value) {
     bools_[name] = value;
     settled_ = false;
@@ -182,7 +193,8 @@ void Animator::Apply() {
               : clip.loop && clip.length > 0 ? std::fmod(time_, clip.length)
                                               : std::min(time_, clip.length);
     Transform& tr = transform();
-    auto* rt = GetComponent<RectTransform>();
+    const Targets& targets = FindTargets();
+    RectTransform* rt = targets.rect;
     for (auto& track : clip.tracks) {
         float v = track.curve.Evaluate(t);
         using P = AnimationClip::Property;
@@ -200,12 +212,11 @@ void Animator::Apply() {
                 else tr.localPosition.y = restPosition_.y + v;
                 break;
             case P::Alpha:
-                if (auto* s = GetComponent<SpriteRenderer>()) s->color.a = v;
-                if (auto* m = GetComponent<TextMesh>()) m->color.a = v;
+                if (targets.sprite) targets.sprite->color.a = v;
+                if (targets.text) targets.text->color.a = v;
                 if (rt) {
-                    auto* group = GetComponent<CanvasGroup>();
-                    if (!group) group = gameObject()->AddComponent<CanvasGroup>();
-                    group->alpha = v;
+                    if (!targets.group) targets_.group = gameObject()->AddComponent<CanvasGroup>();
+                    targets.group->alpha = v;
                 }
                 break;
         }

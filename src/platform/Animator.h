@@ -12,6 +12,11 @@
 
 namespace Engine {
 
+class CanvasGroup;
+class RectTransform;
+class SpriteRenderer;
+class TextMesh;
+
 // A small procedural clip: curves over time for properties of the animated object.
 // Scale, rotation (degrees) and alpha are absolute; PositionX/Y are offsets from the position the
 // object had when its Animator started (anchoredPosition for UI elements, else localPosition).
@@ -111,6 +116,15 @@ private:
     void CaptureRest();
     bool TryTransition();
     void Resolve();
+    // The components the clips write to, looked up again only when the object's components change.
+    struct Targets {
+        uint32_t version = ~0u;
+        RectTransform* rect = nullptr;
+        SpriteRenderer* sprite = nullptr;
+        TextMesh* text = nullptr;
+        CanvasGroup* group = nullptr;
+    };
+    const Targets& FindTargets();
 
     std::map<std::string, State> states_;  // map nodes stay put, so pointers into it are kept
     std::vector<Transition> transitions_;
@@ -121,6 +135,7 @@ private:
     std::map<std::string, bool> triggers_;
     std::string current_;
     const State* state_ = nullptr;
+    Targets targets_;
     float time_ = 0;
     bool ended_ = false;
     bool restCaptured_ = false;

@@ -116,6 +116,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
     lookups_.clear();
+    ++componentsVersion_;
     World::Instance().OnComponentAttached(raw);
 }
 

@@ -160,6 +160,8 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or removed, so a component's own cached lookups know when to look again.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -173,6 +175,7 @@ private:
         void* found;  // as the slot's type, or null
     };
     mutable std::vector<Lookup> lookups_;  // GetComponent answers; cleared when components change
+    uint32_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

@@ -11,6 +11,7 @@ std::array<bool, kKeys> g_down{}, g_held{}, g_up{};
 std::array<bool, kButtons> g_mouseDown{}, g_mouseHeld{}, g_mouseUp{};
 std::array<bool, kButtons> g_mouseReleasePending{};
 Vector2 g_mouse;
+bool g_mouseSeen = false;
 std::vector<Touch> g_touches;
 // A finger that lifted in the frame it touched down: it ends in the next frame.
 struct PendingEnd {
@@ -74,9 +75,14 @@ void Input::ReleaseKey(KeyCode key) {
     if (g_held[Index(key)]) g_up[Index(key)] = true;
     g_held[Index(key)] = false;
 }
-void Input::SetMousePosition(Vector2 screen) { g_mouse = screen; }
+void Input::SetMousePosition(Vector2 screen) {
+    g_mouse = screen;
+    g_mouseSeen = true;
+}
+bool Input::mouseSeen() { return g_mouseSeen; }
 void Input::PressMouseButton(int b) {
     if (!ValidButton(b)) return;
+    g_mouseSeen = true;
     if (!g_mouseHeld[b]) g_mouseDown[b] = true;
     g_mouseHeld[b] = true;
 }
@@ -118,6 +124,7 @@ void Input::Reset() {
     g_mouseUp.fill(false);
     g_mouseReleasePending.fill(false);
     g_mouse = {};
+    g_mouseSeen = false;
     g_touches.clear();
     g_pendingTouchEnds.clear();
     touchSupported = false;

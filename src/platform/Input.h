@@ -7,7 +7,7 @@
 
 namespace Engine {
 
-enum class KeyCode { None, Escape, Back, F11, Space, Return, Backspace, Left, Right, Up, Down, Count };
+enum class KeyCode { None, Escape, Back, F11, Space, Return, Backspace, Left, Right, Up, Down, F3, F4, G, Count };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -36,6 +36,8 @@ public:
     static bool GetMouseButtonUp(int button);
     // Pointer position in screen pixels (z is 0).
     static Vector3 mousePosition();
+    // Whether a mouse has moved or pressed at all; until then there is no pointer to hover with.
+    static bool mouseSeen();
 
     // Touches active this frame, including those that ended in it.
     static int touchCount();

@@ -17,7 +17,8 @@ KeyCode KeyFromName(const std::string& raw) {
         {"escape", KeyCode::Escape}, {"back", KeyCode::Back},   {"space", KeyCode::Space},
         {"return", KeyCode::Return}, {"enter", KeyCode::Return}, {"backspace", KeyCode::Backspace},
         {"f11", KeyCode::F11},       {"left", KeyCode::Left},   {"right", KeyCode::Right},
-        {"up", KeyCode::Up},         {"down", KeyCode::Down},
+        {"up", KeyCode::Up},         {"down", KeyCode::Down},   {"f3", KeyCode::F3},
+        {"f4", KeyCode::F4},         {"g", KeyCode::G},
     };
     for (auto& [n, k] : keys)
         if (name == n) return k;

@@ -267,7 +267,7 @@ void EventSystem::Process() {
         up = Input::GetMouseButtonUp(0);
     }
 
-    UI::Button* hover = touch ? nullptr : ButtonAt(pos);
+    UI::Button* hover = touch || !Input::mouseSeen() ? nullptr : ButtonAt(pos);
     if (hover != hovered_) {
         if (hovered_) {
             hovered_->hovered_ = false;

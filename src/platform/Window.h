@@ -8,6 +8,13 @@
 
 namespace Engine {
 
+// Where the player left the window: its windowed size in window points, and fullscreen.
+struct WindowPlacement {
+    int width = 0;  // 0: none remembered
+    int height = 0;
+    bool fullscreen = false;
+};
+
 // The desktop window: portrait, resizable, high-DPI aware, sized to fit the desktop.
 // PollEvents feeds Input (mouse, touch, keys) and handles the application's own events:
 // closing sends OnApplicationPause(true) to every component and requests quit; losing focus or
@@ -21,8 +28,12 @@ namespace Engine {
 //         hooks.render = [&] { win->renderer().Render(); };
 class Window {
 public:
-    // `designWidth` x `designHeight` is scaled to fit the usable desktop area.
-    static std::unique_ptr<Window> Open(int designWidth, int designHeight, std::string& error);
+    using Placement = WindowPlacement;
+
+    // `designWidth` x `designHeight` is scaled to fit the usable desktop area, unless `remembered`
+    // holds a size that still fits the desktop.
+    static std::unique_ptr<Window> Open(int designWidth, int designHeight, std::string& error,
+                                        const Placement& remembered = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -30,6 +41,8 @@ public:
     void PollEvents();
     Renderer& renderer() { return *renderer_; }
     void ToggleFullscreen();
+    // The size to remember: the last windowed size, even while fullscreen.
+    Placement placement() const;
 
 private:
     Window() = default;

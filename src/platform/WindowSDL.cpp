@@ -23,17 +23,20 @@ constexpr bool kBrowser = true;
 #else
 constexpr bool kBrowser = false;
 #endif
+constexpr int kMinWidth = 180, kMinHeight = 320;
 }  // namespace
 
 struct Window::Sdl {
     SDL_Window* window = nullptr;
     bool fullscreen = false;
+    int windowedWidth = 0, windowedHeight = 0;
     ~Sdl() {
         if (window) SDL_DestroyWindow(window);
     }
 };
 
-std::unique_ptr<Window> Window::Open(int designWidth, int designHeight, std::string& error) {
+std::unique_ptr<Window> Window::Open(int designWidth, int designHeight, std::string& error,
+                                     const Placement& remembered) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (kBrowser) SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -41,12 +44,18 @@ std::unique_ptr<Window> Window::Open(int designWidth, int designHeight, std::str
         return nullptr;
     }
     int w = designWidth, h = designHeight;
-    SDL_Rect usable;
+    SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         float s = std::min(usable.w / static_cast<float>(designWidth), usable.h * 0.92f / designHeight);
         s = std::clamp(s, 0.5f, 3.f);
         w = static_cast<int>(std::lround(designWidth * s));
         h = static_cast<int>(std::lround(designHeight * s));
+    }
+    // A remembered size is used while it still fits the desktop (a smaller monitor, a changed layout).
+    bool fits = usable.h <= 0 || (remembered.width <= usable.w && remembered.height <= usable.h);
+    if (remembered.width >= kMinWidth && remembered.height >= kMinHeight && fits) {
+        w = remembered.width;
+        h = remembered.height;
     }
     std::unique_ptr<Window> win(new Window());
     win->sdl_ = std::make_unique<Sdl>();
@@ -58,7 +67,10 @@ std::unique_ptr<Window> Window::Open(int designWidth, int designHeight, std::str
         error = std::string("window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(win->sdl_->window, 180, 320);
+    SDL_SetWindowMinimumSize(win->sdl_->window, kMinWidth, kMinHeight);
+    win->sdl_->windowedWidth = w;
+    win->sdl_->windowedHeight = h;
+    if (remembered.fullscreen) win->ToggleFullscreen();
     auto impl = std::make_unique<Renderer::Impl>();
     impl->window = win->sdl_->window;
     impl->renderer = SDL_CreateRenderer(win->sdl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -88,6 +100,10 @@ void Window::ToggleFullscreen() {
     SDL_SetWindowFullscreen(sdl_->window, sdl_->fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+Window::Placement Window::placement() const {
+    return {sdl_->windowedWidth, sdl_->windowedHeight, sdl_->fullscreen};
+}
+
 namespace {
 
 KeyCode MapKey(SDL_Keycode k) {
@@ -95,6 +111,9 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_AC_BACK: return KeyCode::Back;
         case SDLK_F11: return KeyCode::F11;
+        case SDLK_F3: return KeyCode::F3;
+        case SDLK_F4: return KeyCode::F4;
+        case SDLK_g: return KeyCode::G;
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_RETURN: return KeyCode::Return;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
@@ -146,6 +165,11 @@ void Window::PollEvents() {
                 if (kBrowser) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !sdl_->fullscreen &&
+                    !(SDL_GetWindowFlags(sdl_->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+                    sdl_->windowedWidth = e.window.data1;
+                    sdl_->windowedHeight = e.window.data2;
+                }
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;

@@ -341,6 +341,7 @@ void World::FlushDestroys() {
         for (Component* c : components) {
             GameObject* owner = c->gameObject_;
             owner->lookups_.clear();
+            ++owner->componentsVersion_;
             std::erase_if(owner->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
         for (GameObject* root : objects) {

@@ -108,6 +108,20 @@ RectTransform* AddPropButtonRow(GameObject* canvas, const GemModeParts& parts, c
 
 }  // namespace
 
+void AddDeveloperAids(GemModeParts& parts, BaseLevelGrid& grid) {
+    auto* aids = GameObject::Create("DeveloperAids");
+    auto* overlay = aids->AddComponentWith<GridStateOverlay>([&](GridStateOverlay& o) { o.levelGrid = &grid; });
+    auto* tester = aids->AddComponentWith<GemReplaceTester>([&](GemReplaceTester& t) {
+        t.levelGrid = &grid;
+        for (const auto& gem : AssetDatabase::Instance().Gems()) t.kinds.push_back(gem.get());
+    });
+    aids->AddComponentWith<DevAidKeys>([&](DevAidKeys& keys) {
+        keys.overlay = overlay;
+        keys.tester = tester;
+    });
+    parts.developerAids = aids;
+}
+
 bool BeginGemModeScene(GemModeParts& parts) {
     auto* cameraObject = GameObject::Create("Main Camera");
     cameraObject->transform.localPosition = {0, 0, -10};

@@ -8,6 +8,7 @@
 
 #include "platform/GameObject.h"
 #include "scenes/GemBoardBuilder.h"
+#include "shell/DevAids.h"
 
 namespace Engine {
 class AudioSource;
@@ -63,6 +64,7 @@ struct GemModeParts {
     Engine::GameObject* audio = nullptr;   // the mode adds its sound player here
     Engine::AudioSource* music = nullptr;
     float canvasUnit = 0;                  // world units per canvas unit
+    Engine::GameObject* developerAids = nullptr;  // only in a --dev run
 };
 
 template <class Board>
@@ -75,6 +77,9 @@ bool BeginGemModeScene(GemModeParts& parts);
 // Everything after the board: `board` is `width` x `height` cells.
 void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemBoardFrame& board, int width, int height);
 
+// The developer aids of a --dev run over `grid`: the cell overlay (F3) and the gem replacer (F4, G).
+void AddDeveloperAids(GemModeParts& parts, BaseLevelGrid& grid);
+
 // Builds the shared parts; `makeBoard()` creates the board (e.g. CreateGemBoardOf) with its first
 // level loaded into the mission, so its size is known.
 template <class MakeBoard>
@@ -83,6 +88,7 @@ auto BuildGemModeScene(const GemModeSpec& spec, MakeBoard makeBoard) -> GemModeS
     if (!BeginGemModeScene(scene)) return scene;
     scene.board = makeBoard();
     FinishGemModeScene(scene, spec, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight());
+    if (DeveloperAidsEnabled()) AddDeveloperAids(scene, *scene.board.levelGrid);
     return scene;
 }
 

@@ -43,3 +43,6 @@ set_tests_properties(e2e.present.menu_screenshot e2e.present.wide_window_screens
   e2e.present.click_classic_loads_game_a_frame_later e2e.present.click_classic_ends_in_game
   e2e.present.escape_in_menu_quits e2e.present.bad_input_line_exits_2
   PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+add_test(NAME e2e.present.window_opens_where_it_was_left COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom>
+  -DDATA=${PRESENT_OUT}/placement-data -P ${PRESENT_E2E}/window_placement.cmake)

@@ -68,3 +68,26 @@ TEST_F(WindowTest, MouseEventsBecomeScreenPixelsWithYUp) {
 }
 
 }  // namespace
+
+TEST_F(WindowTest, OpensWhereItWasLeftAndReportsTheWindowedSize) {
+    window.reset();
+    std::string error;
+    window = Window::Open(375, 812, error, {300, 650, false});
+    ASSERT_TRUE(window) << error;
+    EXPECT_EQ(window->placement().width, 300);
+    EXPECT_EQ(window->placement().height, 650);
+    EXPECT_FALSE(window->placement().fullscreen);
+
+    // Fullscreen keeps the windowed size to go back to.
+    window->ToggleFullscreen();
+    window->PollEvents();
+    EXPECT_TRUE(window->placement().fullscreen);
+    EXPECT_EQ(window->placement().width, 300);
+
+    // A remembered size too small to play in is not used.
+    window.reset();
+    window = Window::Open(375, 812, error, {50, 60, true});
+    ASSERT_TRUE(window) << error;
+    EXPECT_GT(window->placement().width, 50);
+    EXPECT_TRUE(window->placement().fullscreen);
+}
