@@ -10,6 +10,7 @@
 #include "platform/ControllerHaptics.h"
 #include "platform/Haptics.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 namespace Corvane {
 
@@ -24,7 +25,8 @@ void StartAudioAndArt(const AppOptions& options) {
     Haptics::Set(std::make_unique<ControllerHaptics>());
     // A window run draws every picture up front, so nothing stalls mid-game (the sounds are
     // being made meanwhile, see PrepareSounds); a headless run draws only what its frames ask for.
-    if (!options.headless) ArtKit::Build();
+    // The browser has one thread: its frame loop draws them a slice at a time instead.
+    if (!options.headless && MainThread::workersAvailable) ArtKit::Build();
 }
 
 void PrepareSounds(const AppOptions& options) {

@@ -1,14 +1,13 @@
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <thread>
+
 #include <unistd.h>
 
-#include "app/AppOptions.h"
 #include "app/AudioSetup.h"
 #include "app/AutoPlayers.h"
+#include "app/GameRun.h"
 #include "app/Services.h"
 #include "content/AssetDatabase.h"
 #include "platform/Application.h"
@@ -18,8 +17,8 @@
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
-#include "platform/SafeFile.h"
 #include "platform/Renderer.h"
+#include "platform/SafeFile.h"
 #include "platform/StateDump.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
@@ -30,21 +29,6 @@
 namespace Corvane {
 
 namespace {
-constexpr float kFixedStep = 1.f / 60.f;
-
-// One line for scripts/soak: how much memory the run holds at a share of its frames.
-void ReportMemory(int64_t frame, int percent) {
-    long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    double megabytes = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-    char line[128];
-    std::snprintf(line, sizeof line, "autoplay: %d %% (frame %lld), resident memory %.1f MB", percent,
-                  static_cast<long long>(frame), megabytes);
-    Engine::Log::Info(line);
-}
 
 // The window opens where the player left it, unless the command line names a size.
 constexpr const char* kWindowWidthKey = "window_width";
@@ -65,6 +49,20 @@ void RememberPlacement(const Engine::Window& window) {
     PreferenceStore::SetInt(kWindowFullscreenKey, placement.fullscreen ? 1 : 0);
 }
 
+// One line for scripts/soak: how much memory the run holds at a share of its frames.
+void ReportMemory(int64_t frame, int percent) {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    double megabytes = static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    char line[128];
+    std::snprintf(line, sizeof line, "autoplay: %d %% (frame %lld), resident memory %.1f MB", percent,
+                  static_cast<long long>(frame), megabytes);
+    Engine::Log::Info(line);
+}
+
 bool WriteState(const std::string& path) {
     std::ofstream out(path);
     if (!out) return false;
@@ -73,33 +71,37 @@ bool WriteState(const std::string& path) {
 }
 }  // namespace
 
-int RunGame(const AppOptions& options, const std::string& executablePath) {
+std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::string& executablePath, int& exitCode) {
     using namespace Engine;
+    exitCode = 0;
     Application::InstallInterruptHandlers();
     PrepareSounds(options);
     // Bad content stops the program with its one-line message before anything runs.
     if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
         std::cerr << *error << '\n';
-        return 1;
+        exitCode = 1;
+        return nullptr;
     }
     Application::isHeadless = options.headless;
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     // One writer per data folder: a second program would tear the first one's saves.
     if (std::string error; !Application::LockPersistentDataPath(error)) {
         std::cerr << error << '\n';
-        return 3;
+        exitCode = 3;
+        return nullptr;
     }
     SafeFile::RemoveTemporaries(Application::persistentDataPath());  // left by a killed run
     PreferenceStore::Open(Application::persistentDataPath());
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(std::random_device{}()));
 
-    std::optional<InputScript> script;
+    std::unique_ptr<GameRun> run(new GameRun(options));
     if (!options.inputScript.empty()) {
         std::string error;
-        script = InputScript::Load(options.inputScript, error);
-        if (!script) {
+        run->script_ = InputScript::Load(options.inputScript, error);
+        if (!run->script_) {
             std::cerr << error << '\n';
-            return 2;
+            exitCode = 2;
+            return nullptr;
         }
     }
 
@@ -110,80 +112,84 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
         std::cerr << "Unknown scene '" << options.scene << "'. Scenes:";
         for (auto& s : world.RegisteredScenes()) std::cerr << ' ' << s.name;
         std::cerr << '\n';
-        return 2;
+        exitCode = 2;
+        return nullptr;
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Renderer> offscreen;
     std::string error;
     if (options.headless) {
-        offscreen = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
+        run->offscreen_ = Renderer::CreateHeadless(options.windowWidth, options.windowHeight, &error);
     } else {
-        window = Window::Open(options.windowWidth, options.windowHeight, error,
-                              options.windowGiven ? Window::Placement{} : RememberedPlacement());
-        Application::canOpenBrowser = window != nullptr;
+        run->window_ = Window::Open(options.windowWidth, options.windowHeight, error,
+                                    options.windowGiven ? Window::Placement{} : RememberedPlacement());
+        Application::canOpenBrowser = run->window_ != nullptr;
     }
-    Renderer* renderer = window ? &window->renderer() : offscreen.get();
-    if (!renderer) {
+    if (!run->renderer()) {
         std::cerr << "Cannot draw: " << error << (options.headless ? "" : " (try --headless --frames N)") << '\n';
-        return 1;
+        exitCode = 1;
+        return nullptr;
     }
 
-    world.hooks.pollInput = [&] {
+    GameRun* self = run.get();
+    world.hooks.pollInput = [self] {
         Input::BeginFrame();
-        if (window) window->PollEvents();
-        if (script) script->Apply(Time::frameCount);
-        if (options.autoplay) AutoPlayer::Drive();
+        if (self->window_) self->window_->PollEvents();
+        if (self->script_) self->script_->Apply(Time::frameCount);
+        if (self->options_.autoplay) AutoPlayer::Drive();
         EventSystem::Process();
     };
     // A headless run draws only the frame its screenshot keeps: drawing changes no game state.
-    int64_t frame = 0;
-    bool drewLastFrame = false;
-    world.hooks.render = [&] {
-        bool last = (options.frames && frame + 1 >= *options.frames) || Application::IsQuitRequested();
-        drewLastFrame = !options.headless || (!options.screenshot.empty() && last);
-        if (drewLastFrame) renderer->Render();
+    world.hooks.render = [self] {
+        const AppOptions& o = self->options_;
+        bool last = (o.frames && self->frame_ + 1 >= *o.frames) || Application::IsQuitRequested();
+        self->drewLastFrame_ = !o.headless || (!o.screenshot.empty() && last);
+        if (self->drewLastFrame_) self->renderer()->Render();
     };
     if (options.autoplay) RegisterAutoPlayers();
     StartAudioAndArt(options);
     world.LoadSceneImmediate(options.scene);
     world.SendApplicationPause(false);  // the application has started
+    return run;
+}
 
-    auto frameStart = std::chrono::steady_clock::now();
-    for (; !Application::IsQuitRequested(); ++frame) {
-        if (options.frames && frame >= *options.frames) break;
-        world.Step(kFixedStep);
-        if (options.headless && frame == 0) SettleServices();
-        if (options.autoplay && options.frames && frame + 1 == std::max<int64_t>(1, *options.frames / 10))
-            ReportMemory(frame + 1, 10);
-        if (Application::InterruptSignal()) {
-            // Stopped from outside: save as a window close does, then finish the run normally.
-            world.SendApplicationPause(true);
-            break;
-        }
-        if (!options.headless) {
-            frameStart += std::chrono::microseconds(16667);
-            auto now = std::chrono::steady_clock::now();
-            if (frameStart < now - std::chrono::milliseconds(100)) frameStart = now;  // don't race to catch up
-            std::this_thread::sleep_until(frameStart);
-        }
+Engine::Renderer* GameRun::renderer() const {
+    return window_ ? &window_->renderer() : offscreen_.get();
+}
+
+bool GameRun::Frame() {
+    if (Engine::Application::IsQuitRequested()) return false;
+    if (options_.frames && frame_ >= *options_.frames) return false;
+    Engine::World::Instance().Step(kFixedStep);
+    if (options_.headless && frame_ == 0) SettleServices();
+    ++frame_;
+    if (options_.autoplay && options_.frames && frame_ == std::max<int64_t>(1, *options_.frames / 10))
+        ReportMemory(frame_, 10);
+    if (Engine::Application::InterruptSignal()) {
+        // Stopped from outside: save as a window close does, then finish the run normally.
+        Engine::World::Instance().SendApplicationPause(true);
+        return false;
     }
+    return true;
+}
 
-    if (options.autoplay && options.frames) ReportMemory(frame, 100);
+int GameRun::Finish() {
+    using namespace Engine;
+    if (options_.autoplay && options_.frames) ReportMemory(frame_, 100);
     int code = 0;
-    if (!options.screenshot.empty()) {
+    std::string error;
+    if (!options_.screenshot.empty()) {
         // The shown frame's buffer is gone after presenting; a quit after the drawing skipped it.
-        if (window || !drewLastFrame) renderer->Render(false);
-        if (!renderer->SavePNG(options.screenshot, error)) {
+        if (window_ || !drewLastFrame_) renderer()->Render(false);
+        if (!renderer()->SavePNG(options_.screenshot, error)) {
             std::cerr << error << '\n';
             code = 1;
         }
     }
-    if (!options.stateFile.empty() && !WriteState(options.stateFile)) {
-        std::cerr << "state dump '" << options.stateFile << "' could not be written\n";
+    if (!options_.stateFile.empty() && !WriteState(options_.stateFile)) {
+        std::cerr << "state dump '" << options_.stateFile << "' could not be written\n";
         code = 1;
     }
-    if (window) RememberPlacement(*window);
+    if (window_) RememberPlacement(*window_);
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
     // An interrupted run says so, as shells do (130 for SIGINT, 143 for SIGTERM).
@@ -192,8 +198,8 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
     RemoveServices();
     StopAudio();
     EventSystem::Reset();
-    window.reset();
-    offscreen.reset();
+    window_.reset();
+    offscreen_.reset();
     return code;
 }
 

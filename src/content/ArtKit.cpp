@@ -10,6 +10,7 @@
 
 #include "content/ArtDraw.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 namespace Corvane {
 namespace {
@@ -78,7 +79,7 @@ void ArtKit::Build() {
     auto worker = [&] {
         for (size_t i = next++; i < todo.size(); i = next++) drawn[i] = Draw(*todo[i]);
     };
-    unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    unsigned threads = Engine::MainThread::workersAvailable ? std::clamp(std::thread::hardware_concurrency(), 1u, 8u) : 1u;
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();

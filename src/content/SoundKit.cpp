@@ -10,6 +10,7 @@
 
 #include "content/Synth.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 namespace Corvane {
 namespace {
@@ -288,15 +289,20 @@ void Make(Store& store, const std::vector<std::string>& todo) {
         for (const auto& name : todo)
             if (store.recipes.count(name) && !store.clips.count(name) && store.making.insert(name).second) mine.push_back(name);
     }
+    auto make = [&store](const std::string& name) {
+        auto clip = std::make_shared<const Engine::AudioClip>(store.recipes.at(name)());
+        std::lock_guard lock(store.mutex);
+        store.clips[name] = std::move(clip);
+        store.making.erase(name);
+        store.madeOne.notify_all();
+    };
     std::vector<std::thread> pool;
-    for (const std::string& name : mine)
-        pool.emplace_back([&store, &name] {
-            auto clip = std::make_shared<const Engine::AudioClip>(store.recipes.at(name)());
-            std::lock_guard lock(store.mutex);
-            store.clips[name] = std::move(clip);
-            store.making.erase(name);
-            store.madeOne.notify_all();
-        });
+    for (const std::string& name : mine) {
+        if (Engine::MainThread::workersAvailable)
+            pool.emplace_back(make, std::cref(name));
+        else
+            make(name);
+    }
     for (auto& t : pool) t.join();
 }
 
@@ -310,6 +316,7 @@ void SoundKit::Build() {
 }
 
 void SoundKit::PrepareInBackground(std::vector<std::string> names, bool mayComeLate) {
+    if (!Engine::MainThread::workersAvailable) return;  // the browser's frame loop makes them a slice at a time
     Store& store = TheStore();
     FinishPreparing();
     store.mayComeLate = mayComeLate;

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/ResetRegistry.h"
@@ -16,6 +17,7 @@
 namespace Engine {
 namespace {
 bool g_quit = false;
+bool g_flushRequested = false;
 std::string g_dataPath;
 volatile std::sig_atomic_t g_interrupt = 0;
 int g_lockFd = -1;
@@ -97,6 +99,10 @@ void Application::UnlockPersistentDataPath() {
     if (g_lockFd >= 0) ::close(g_lockFd);
     g_lockFd = -1;
 }
+
+void Application::RequestStorageFlush() { g_flushRequested = true; }
+
+bool Application::TakeStorageFlushRequest() { return std::exchange(g_flushRequested, false); }
 
 void Application::OpenURL(const std::string& url) {
     if (openURLHandler) {

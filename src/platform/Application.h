@@ -33,6 +33,10 @@ public:
     static bool isHeadless;
     static bool isMobilePlatform;  // false on the desktop: the mouse path of the input is used
 
+    // The browser build copies the data folder to its storage at the end of a frame in which a
+    // save asked for it (PreferenceStore::Save does); on a disk the files are already durable.
+    static void RequestStorageFlush();
+    static bool TakeStorageFlushRequest();
     // Opens a web address in the system browser when canOpenBrowser is set (a windowed run);
     // otherwise it only logs it. A handler (tests) takes the call instead.
     static void OpenURL(const std::string& url);

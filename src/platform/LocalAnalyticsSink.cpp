@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 namespace Engine {
 
@@ -34,6 +35,11 @@ DependencyStatus LocalAnalyticsSink::Check() const {
 
 void LocalAnalyticsSink::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
     WaitForReadinessCheck();
+    if (!MainThread::workersAvailable) {
+        DependencyStatus status = Check();
+        if (done) done(status);
+        return;
+    }
     worker_ = std::thread([this, done = std::move(done)] {
         DependencyStatus status = Check();
         if (done) done(status);

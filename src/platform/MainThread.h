@@ -14,6 +14,13 @@ public:
     static void RunPending();
     static std::size_t PendingCount();
     static void Clear();
+
+    // False in the browser build, which runs on one thread: work meant for a worker runs inline.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool workersAvailable = false;
+#else
+    static constexpr bool workersAvailable = true;
+#endif
 };
 
 }  // namespace Engine

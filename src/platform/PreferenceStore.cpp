@@ -143,6 +143,7 @@ bool PreferenceStore::Save() {
         ReportWriteFailure("Cannot replace the preference file: " + error);
         return false;
     }
+    Application::RequestStorageFlush();
     return true;
 }
 

@@ -4,14 +4,15 @@
 
 namespace Engine {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
+    if (!p.entry) return;
     if (p.continuation) {
-        if (p.entry) p.entry->current = p.continuation;
-        return p.continuation;
+        p.entry->current = p.continuation;
+        p.entry->wait = RoutineWait::Resume;
+        return;
     }
-    if (p.entry) p.entry->wait = RoutineWait::Done;
-    return std::noop_coroutine();
+    p.entry->wait = RoutineWait::Done;
 }
 
 void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
@@ -21,12 +22,13 @@ void Routine::WaitAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
     entry->resumeAt = Time::time + static_cast<double>(seconds);
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+void Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     auto& cp = child.promise();
     cp.continuation = parent;
     cp.entry = parent.promise().entry;
-    if (cp.entry) cp.entry->current = child;
-    return child;
+    if (!cp.entry) return;
+    cp.entry->current = child;
+    cp.entry->wait = RoutineWait::Resume;
 }
 
 }  // namespace Engine

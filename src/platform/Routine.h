@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "platform/StdCompat.h"
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -16,7 +16,8 @@ struct WaitForSeconds {
 struct NextFrame {};
 struct EndOfFrame {};
 
-enum class RoutineWait { Running, Seconds, Frame, EndOfFrame, Done };
+// Resume: a nested routine started or finished, and the scheduler resumes `current` at once.
+enum class RoutineWait { Running, Resume, Seconds, Frame, EndOfFrame, Done };
 
 // Scheduler record of one started routine (internal).
 struct RoutineEntry {
@@ -38,9 +39,11 @@ public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
+    // Nesting hands control back to the scheduler instead of transferring it directly: the
+    // browser's WebAssembly has no tail calls to make a direct transfer safe.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -56,7 +59,7 @@ public:
     struct NestedAwaiter {
         Handle child;
         bool await_ready() noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume() noexcept {}
     };
 

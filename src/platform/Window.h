@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Renderer.h"
@@ -17,6 +19,8 @@ struct WindowPlacement {
 // PollEvents feeds Input (mouse, touch, keys) and handles the application's own events:
 // closing sends OnApplicationPause(true) to every component and requests quit; losing focus or
 // minimising sends OnApplicationPause(true), coming back false; F11 toggles fullscreen.
+// In the browser none of these pause: the page's frame loop does on visibility. Touch follows the first
+// finger down until it lifts; further fingers are ignored.
 // SIGINT and SIGTERM are not window events: the frame loop handles them (Application::InterruptSignal).
 //
 // Usage:  auto win = Window::Open(375, 812, error);
@@ -46,6 +50,7 @@ private:
     std::unique_ptr<Sdl> sdl_;
     std::unique_ptr<Renderer> renderer_;
     bool paused_ = false;
+    std::optional<int64_t> primaryFinger_;  // the one finger fed to Input
 };
 
 }  // namespace Engine

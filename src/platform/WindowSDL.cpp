@@ -14,6 +14,15 @@
 namespace Engine {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// In the browser the page's frame loop owns the pause: a hidden page gets no frames, so its
+// visibility is handled the moment it changes (app/WebFrameLoop.cpp), and focus comes and goes
+// with every click outside the canvas. A finger is the touch input and never also a mouse; the
+// last kind of input used decides which path the game reads.
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 constexpr int kMinWidth = 180, kMinHeight = 320;
 }  // namespace
 
@@ -29,6 +38,7 @@ struct Window::Sdl {
 std::unique_ptr<Window> Window::Open(int designWidth, int designHeight, std::string& error,
                                      const Placement& remembered) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    if (kBrowser) SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
@@ -50,7 +60,9 @@ std::unique_ptr<Window> Window::Open(int designWidth, int designHeight, std::str
     std::unique_ptr<Window> win(new Window());
     win->sdl_ = std::make_unique<Sdl>();
     win->sdl_->window = SDL_CreateWindow("Glimmerloom", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                             // else the WebGL renderer re-creates it, hiding it once
+                                             (kBrowser ? SDL_WINDOW_OPENGL : 0));
     if (!win->sdl_->window) {
         error = std::string("window: ") + SDL_GetError();
         return nullptr;
@@ -148,12 +160,14 @@ void Window::PollEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT:
+                if (kBrowser) break;  // a page closing is its visibility change
                 // Like a phone sending the game to the background: save before leaving.
                 paused_ = false;
                 pause(true);
                 Application::Quit();
                 break;
             case SDL_WINDOWEVENT:
+                if (kBrowser) break;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) pause(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) pause(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !sdl_->fullscreen &&
@@ -176,6 +190,7 @@ void Window::PollEvents() {
             case SDL_MOUSEBUTTONDOWN:
                 Input::SetMousePosition(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
                 if (int b = MapButton(e.button.button); b >= 0) Input::PressMouseButton(b);
+                if (kBrowser) Application::isMobilePlatform = false;
                 break;
             case SDL_MOUSEBUTTONUP:
                 Input::SetMousePosition(toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -184,12 +199,17 @@ void Window::PollEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                // Only the first finger down counts until it lifts; the others are ignored.
+                if (e.type == SDL_FINGERDOWN && !primaryFinger_) primaryFinger_ = static_cast<int64_t>(e.tfinger.fingerId);
+                if (primaryFinger_ != static_cast<int64_t>(e.tfinger.fingerId)) break;
+                if (e.type == SDL_FINGERUP) primaryFinger_.reset();
                 Vector2 p{e.tfinger.x * pw, ph - e.tfinger.y * ph};
                 TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                    : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
                 Input::FeedTouch(static_cast<int>(e.tfinger.fingerId), phase, p);
                 Input::touchSupported = true;
+                if (kBrowser) Application::isMobilePlatform = true;
                 break;
             }
             default:

@@ -185,8 +185,10 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
 
 void World::Resume(RoutineEntry& e) {
     e.running = true;
-    e.wait = RoutineWait::Running;
-    e.current.resume();
+    do {
+        e.wait = RoutineWait::Running;
+        e.current.resume();
+    } while (e.wait == RoutineWait::Resume && !e.cancelled);
     e.running = false;
     if (e.cancelled || e.wait == RoutineWait::Done) KillEntry(e);
 }
