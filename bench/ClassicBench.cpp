@@ -29,9 +29,10 @@ double ThreadCpuMicroseconds() {
 }
 
 // The classic scene as the program runs it: input polled and routed through the event system
-// every frame; `draw` adds the software renderer at 375 x 812. With `play` a scripted player taps
-// the largest group whenever the board waits, so frames cover bursts, falls, the end-of-level
-// bonus and the next level's fly-in; a lost game is restarted from its dialog's action.
+// every frame, saves written in the background; `draw` adds the software renderer at 375 x 812.
+// With `play` a scripted player taps the largest group whenever the board waits, so frames cover
+// bursts, falls, the end-of-level bonus and the next level's fly-in; a lost game is restarted
+// from its dialog's action.
 class ClassicSession {
 public:
     ClassicSession(bool draw, bool play) : play_(play) {
@@ -41,6 +42,7 @@ public:
         Engine::Random::InitState(1);
         Engine::PreferenceStore::Open("/tmp/glimmerloom-classic-bench");
         Engine::PreferenceStore::DeleteAll();
+        Engine::PreferenceStore::SetBackgroundSaving(true);  // as the program saves
         renderer_ = Engine::Renderer::CreateHeadless(375, 812);
         Corvane::RegisterAllScenes();
         world().LoadSceneImmediate("GlimmerGameScene");
@@ -48,6 +50,7 @@ public:
         if (draw) world().hooks.render = [this] { renderer_->Render(); };
     }
     ~ClassicSession() {
+        Engine::PreferenceStore::SetBackgroundSaving(false);
         Engine::World::Reset();
         Engine::Input::Reset();
         Engine::EventSystem::Reset();

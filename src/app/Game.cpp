@@ -92,6 +92,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     }
     SafeFile::RemoveTemporaries(Application::persistentDataPath());  // left by a killed run
     PreferenceStore::Open(Application::persistentDataPath());
+    PreferenceStore::SetBackgroundSaving(true);  // a level won does not hold its frame for the disk
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(std::random_device{}()));
 
     std::unique_ptr<GameRun> run(new GameRun(options));
@@ -192,6 +193,7 @@ int GameRun::Finish() {
     if (window_) RememberPlacement(*window_);
     // As on the phone, the store is written when the program ends normally.
     PreferenceStore::Save();
+    PreferenceStore::SetBackgroundSaving(false);
     // An interrupted run says so, as shells do (130 for SIGINT, 143 for SIGTERM).
     if (int signal = Application::InterruptSignal()) code = 128 + signal;
     World::Reset();

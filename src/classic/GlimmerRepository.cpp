@@ -22,17 +22,17 @@ int GlimmerRepository::GetBestScore() const { return PreferenceStore::GetInt(KEY
 
 void GlimmerRepository::SetLevel(int level) {
     PreferenceStore::SetInt(KEY_LEVEL, level);
-    PreferenceStore::Save();
+    PreferenceStore::SaveInBackground();
 }
 
 void GlimmerRepository::SetScore(int score) {
     PreferenceStore::SetInt(KEY_SCORE, score);
-    PreferenceStore::Save();
+    PreferenceStore::SaveInBackground();
 }
 
 void GlimmerRepository::SetBestScore(int bestScore) {
     PreferenceStore::SetInt(KEY_BEST_SCORE, bestScore);
-    PreferenceStore::Save();
+    PreferenceStore::SaveInBackground();
 }
 
 void GlimmerRepository::Save(int score, int level) {
@@ -43,7 +43,7 @@ void GlimmerRepository::Save(int score, int level) {
 void GlimmerRepository::Reset() {
     PreferenceStore::DeleteKey(KEY_LEVEL);
     PreferenceStore::DeleteKey(KEY_SCORE);
-    PreferenceStore::Save();
+    PreferenceStore::SaveInBackground();
 }
 
 }  // namespace Corvane

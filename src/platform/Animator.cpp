@@ -81,7 +81,10 @@ const Animator::Targets& Animator::FindTargets() {
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
-    bools_[name] = value;
+    bool& slot = bools_[name];
+    // Set to what it holds (gems restate their overflow every frame): no transition can open.
+    if (slot == value) return;
+    slot = value;
     settled_ = false;
 }
 bool Animator::GetBool(const std::string& name) const {

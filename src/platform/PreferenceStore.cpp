@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#ifndef __EMSCRIPTEN__
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
 
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -28,6 +33,97 @@ void ReportWriteFailure(const std::string& line) {
     Log::Error(line);
 }
 
+// Writes `text` as the store's file in `folder`; false with `error` when it could not.
+bool WriteStore(const std::string& folder, const std::string& text, std::string& error) {
+    fs::path file = fs::path(folder) / PreferenceStore::kFileName;
+    auto temporary = SafeFile::WriteTemporary(file.string(), text, error);
+    if (!temporary) {
+        error = "Cannot write the preference file in " + folder + " (" + error + "); values are kept in memory only";
+        return false;
+    }
+    if (g_failBeforeRename) {
+        g_failBeforeRename = false;
+        error.clear();
+        return false;  // as if the process died here: the old file is untouched
+    }
+    if (!SafeFile::Commit(*temporary, file.string(), error)) {
+        error = "Cannot replace the preference file: " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string Snapshot() {
+    nlohmann::json doc = nlohmann::json::object();
+    for (auto& [k, v] : g_values) doc[k] = v;
+    return doc.dump(2) + "\n";
+}
+
+#ifndef __EMSCRIPTEN__
+// One thread doing the disk work of background saves, in order. Only the newest snapshot waiting
+// is written: each one holds every value, so the file ends the same.
+class Writer {
+public:
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Put(std::string folder, std::string text) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = Job{std::move(folder), std::move(text)};
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_all();
+    }
+    // Waits for the writer to be idle; returns the first failure since the last call, if any.
+    std::string Wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+        return std::exchange(failure_, {});
+    }
+
+private:
+    struct Job {
+        std::string folder, text;
+    };
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || pending_; });
+            if (!pending_) return;  // stopping with nothing left to write
+            Job job = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            std::string error;
+            bool ok = WriteStore(job.folder, job.text, error);
+            lock.lock();
+            busy_ = false;
+            if (!ok && failure_.empty()) failure_ = error;
+            idle_.notify_all();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::optional<Job> pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::string failure_;
+    std::thread thread_;
+};
+
+Writer& TheWriter() {
+    static Writer writer;
+    return writer;
+}
+bool g_background = false;
+#endif
+
 void SetAside(const fs::path& file) {
     fs::path aside = file;
     aside += ".corrupt";
@@ -45,6 +141,7 @@ void SetAside(const fs::path& file) {
 }  // namespace
 
 void PreferenceStore::Open(const std::string& folder) {
+    WaitForSaves();
     g_values.clear();
     g_folder = folder;
     g_open = true;
@@ -124,27 +221,42 @@ void PreferenceStore::FailNextSaveBeforeRename() { g_failBeforeRename = true; }
 
 bool PreferenceStore::Save() {
     EnsureOpen();
-    nlohmann::json doc = nlohmann::json::object();
-    for (auto& [k, v] : g_values) doc[k] = v;
-    fs::path file = fs::path(g_folder) / kFileName;
-    std::string text = doc.dump(2) + "\n";
+    WaitForSaves();
     std::string error;
-    auto temporary = SafeFile::WriteTemporary(file.string(), text, error);
-    if (!temporary) {
-        ReportWriteFailure("Cannot write the preference file in " + g_folder + " (" + error +
-                           "); values are kept in memory only");
-        return false;
-    }
-    if (g_failBeforeRename) {
-        g_failBeforeRename = false;
-        return false;  // as if the process died here: the old file is untouched
-    }
-    if (!SafeFile::Commit(*temporary, file.string(), error)) {
-        ReportWriteFailure("Cannot replace the preference file: " + error);
+    if (!WriteStore(g_folder, Snapshot(), error)) {
+        if (!error.empty()) ReportWriteFailure(error);
         return false;
     }
     Application::RequestStorageFlush();
     return true;
+}
+
+void PreferenceStore::SaveInBackground() {
+#ifndef __EMSCRIPTEN__
+    if (g_background) {
+        EnsureOpen();
+        TheWriter().Put(g_folder, Snapshot());
+        return;
+    }
+#endif
+    Save();
+}
+
+void PreferenceStore::SetBackgroundSaving(bool on) {
+#ifndef __EMSCRIPTEN__
+    if (!on) WaitForSaves();
+    g_background = on;
+#else
+    (void)on;
+#endif
+}
+
+void PreferenceStore::WaitForSaves() {
+#ifndef __EMSCRIPTEN__
+    if (!g_background) return;
+    std::string failure = TheWriter().Wait();
+    if (!failure.empty()) ReportWriteFailure(failure);
+#endif
 }
 
 }  // namespace Engine

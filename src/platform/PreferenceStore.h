@@ -17,6 +17,15 @@ public:
     static void DeleteAll();
     // Writes the values to disk; returns false (with one error line) when it could not.
     static bool Save();
+    // Save for the moments of play (a level won, a prop used): with background saving on, the
+    // values are copied now and a writer thread does the disk work, so the frame does not wait for
+    // the disk; a failure is reported by the next save. With it off this is Save().
+    static void SaveInBackground();
+    // On in the running game (not in the browser build, which has one thread); off by default.
+    static void SetBackgroundSaving(bool on);
+    // Waits until the saves handed to the writer are on the disk. Save and Open wait first, so
+    // the file always follows the order of the saves.
+    static void WaitForSaves();
 
     // Reads the store of `folder`, dropping the values in memory. Called at start-up and by tests.
     static void Open(const std::string& folder);

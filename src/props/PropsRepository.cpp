@@ -16,7 +16,7 @@ int PropsRepository::GetPropsCount(const PropsSO* propsSO) const {
 void PropsRepository::SetPropsCount(const PropsSO* propsSO, int count) {
     if (count < 0) return;
     Engine::PreferenceStore::SetInt(GetPropsKey(propsSO), count);
-    Engine::PreferenceStore::Save();
+    Engine::PreferenceStore::SaveInBackground();
     OnPropsCountChange.Raise(propsSO);
 }
 

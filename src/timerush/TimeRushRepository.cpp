@@ -13,7 +13,7 @@ int TimeRushRepository::GetBestScore() const { return Engine::PreferenceStore::G
 
 void TimeRushRepository::SetBestScore(int bestScore) {
     Engine::PreferenceStore::SetInt(KEY_BEST_SCORE, bestScore);
-    Engine::PreferenceStore::Save();
+    Engine::PreferenceStore::SaveInBackground();
 }
 
 }  // namespace Corvane

@@ -90,13 +90,25 @@ void GemGridVisual::HandleFrozenAnimationSpeed() {
 }
 
 void GemGridVisual::HandleOverflow() {
-    if (checkOverflow && animator) animator->SetBool("overflow", gemGrid->IsOverflow());
+    if (!checkOverflow || !animator) return;
+    static const std::string kOverflow = "overflow";
+    bool overflow = false;
+    if (KeptGridIsGems()) {
+        const GemGridPosition* cell = gridKeepAlive_->GetGridObject(gemGrid->x, gemGrid->y);
+        overflow = cell && cell->IsOverflow();
+    } else {
+        overflow = gemGrid->IsOverflow();
+    }
+    animator->SetBool(kOverflow, overflow);
+}
+
+bool GemGridVisual::KeptGridIsGems() const {
+    const std::weak_ptr<GemGridSystem>& g = gemGrid->grid;
+    return gridKeepAlive_ && !g.owner_before(gridKeepAlive_) && !gridKeepAlive_.owner_before(g);
 }
 
 Engine::Vector3 GemGridVisual::GemPosition() const {
-    const std::weak_ptr<GemGridSystem>& g = gemGrid->grid;
-    bool same = gridKeepAlive_ && !g.owner_before(gridKeepAlive_) && !gridKeepAlive_.owner_before(g);
-    return same ? gridKeepAlive_->GetWorldPosition(gemGrid->x, gemGrid->y) : gemGrid->GetWorldPosition();
+    return KeptGridIsGems() ? gridKeepAlive_->GetWorldPosition(gemGrid->x, gemGrid->y) : gemGrid->GetWorldPosition();
 }
 
 void GemGridVisual::HandleMove() {

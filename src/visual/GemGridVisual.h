@@ -66,6 +66,8 @@ public:
 
 private:
     void SpawnExplotion();
+    // Whether the kept grid is still the gem's: reading through it skips locking the weak reference.
+    bool KeptGridIsGems() const;
     // The gem's cell centre, read through the kept grid: locking the gem's weak reference every frame costs more.
     Engine::Vector3 GemPosition() const;
 
