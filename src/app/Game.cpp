@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iostream>
+#include <optional>
 
 #include <unistd.h>
 
@@ -9,12 +11,14 @@
 #include "app/AutoPlayers.h"
 #include "app/GameRun.h"
 #include "app/Services.h"
+#include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
 #include "platform/Application.h"
 #include "platform/AutoPlayer.h"
 #include "platform/Input.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
@@ -63,6 +67,31 @@ void ReportMemory(int64_t frame, int percent) {
     Engine::Log::Info(line);
 }
 
+// The content is read (and for a window every picture drawn) on a worker while the rest of the
+// start-up runs and the window opens.
+class ContentLoad {
+public:
+    ContentLoad(std::string folder, bool drawPictures) {
+        auto load = [folder = std::move(folder), drawPictures] {
+            if (drawPictures) ArtKit::Build();
+            return AssetDatabase::Instance().Load(folder);
+        };
+        if (Engine::MainThread::workersAvailable)
+            pending_ = std::async(std::launch::async, std::move(load));
+        else
+            result_ = load();
+    }
+    // The content's one-line error, if any; waits for the reading to end.
+    const std::optional<std::string>& Error() {
+        if (pending_.valid()) result_ = pending_.get();
+        return result_;
+    }
+
+private:
+    std::future<std::optional<std::string>> pending_;
+    std::optional<std::string> result_;
+};
+
 bool WriteState(const std::string& path) {
     std::ofstream out(path);
     if (!out) return false;
@@ -76,16 +105,24 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     exitCode = 0;
     Application::InstallInterruptHandlers();
     PrepareSounds(options);
-    // Bad content stops the program with its one-line message before anything runs.
-    if (auto error = AssetDatabase::Instance().Load(AssetDatabase::ResolveFolder(options.assetsDir, executablePath))) {
-        std::cerr << *error << '\n';
+    // A window run opens its window while the content is read; a headless one has nothing to do
+    // meanwhile and reads it first.
+    ContentLoad content(AssetDatabase::ResolveFolder(options.assetsDir, executablePath),
+                        !options.headless && MainThread::workersAvailable);
+    // Bad content stops the program with its one-line message: every other start-up failure
+    // first waits for the content's verdict.
+    auto contentFailed = [&] {
+        if (!content.Error()) return false;
+        std::cerr << *content.Error() << '\n';
         exitCode = 1;
-        return nullptr;
-    }
+        return true;
+    };
+    if (options.headless && contentFailed()) return nullptr;
     Application::isHeadless = options.headless;
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     // One writer per data folder: a second program would tear the first one's saves.
     if (std::string error; !Application::LockPersistentDataPath(error)) {
+        if (contentFailed()) return nullptr;
         std::cerr << error << '\n';
         exitCode = 3;
         return nullptr;
@@ -100,6 +137,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
         std::string error;
         run->script_ = InputScript::Load(options.inputScript, error);
         if (!run->script_) {
+            if (contentFailed()) return nullptr;
             std::cerr << error << '\n';
             exitCode = 2;
             return nullptr;
@@ -110,6 +148,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     World& world = World::Instance();
     RegisterAllScenes();
     if (!world.HasScene(options.scene)) {
+        if (contentFailed()) return nullptr;
         std::cerr << "Unknown scene '" << options.scene << "'. Scenes:";
         for (auto& s : world.RegisteredScenes()) std::cerr << ' ' << s.name;
         std::cerr << '\n';
@@ -126,10 +165,12 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
         Application::canOpenBrowser = run->window_ != nullptr;
     }
     if (!run->renderer()) {
+        if (contentFailed()) return nullptr;
         std::cerr << "Cannot draw: " << error << (options.headless ? "" : " (try --headless --frames N)") << '\n';
         exitCode = 1;
         return nullptr;
     }
+    if (contentFailed()) return nullptr;
 
     GameRun* self = run.get();
     world.hooks.pollInput = [self] {
