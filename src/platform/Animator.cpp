@@ -33,10 +33,15 @@ Animator::Transition& Animator::Transition::AfterClipEnds() {
 }
 
 void Animator::AddState(const std::string& name, AnimationClip clip) {
+    AddState(name, std::make_shared<const AnimationClip>(std::move(clip)));
+}
+
+void Animator::AddState(const std::string& name, std::shared_ptr<const AnimationClip> clip) {
+    if (!clip) clip = std::make_shared<const AnimationClip>();
     auto [it, added] = states_.try_emplace(name);
     it->second.clip = std::move(clip);
     it->second.name = &it->first;
-    it->second.timeless = std::all_of(it->second.clip.tracks.begin(), it->second.clip.tracks.end(),
+    it->second.timeless = std::all_of(it->second.clip->tracks.begin(), it->second.clip->tracks.end(),
                                       [](const AnimationClip::Track& t) { return t.curve.IsConstant(); });
     if (current_.empty()) current_ = name;
     if (current_ == name) state_ = &it->second;
@@ -52,6 +57,7 @@ Animator::Transition& Animator::AddTransition(const std::string& from, const std
 void Animator::Resolve() {
     // An unset parameter reads false, so giving it its entry now changes nothing.
     resolved_.clear();
+    resolved_.reserve(transitions_.size());
     for (auto& t : transitions_) {
         ResolvedTransition r;
         if (t.from != "Any") {
@@ -105,8 +111,8 @@ bool Animator::GetTrigger(const std::string& name) const {
 }
 
 float Animator::normalizedTime() const {
-    if (!state_ || state_->clip.length <= 0) return 1;
-    return time_ / state_->clip.length;
+    if (!state_ || state_->clip->length <= 0) return 1;
+    return time_ / state_->clip->length;
 }
 
 void Animator::Play(const std::string& state) {
@@ -163,7 +169,7 @@ bool Animator::TryTransition() {
 void Animator::Update() {
     CaptureRest();
     if (!state_) return;
-    const AnimationClip& clip = state_->clip;
+    const AnimationClip& clip = *state_->clip;
     float before = time_;
     time_ += Time::deltaTime * speed;
     if (clip.loop && clip.length > 0) {
@@ -191,7 +197,7 @@ void Animator::Update() {
 
 void Animator::Apply() {
     if (!state_) return;
-    const AnimationClip& clip = state_->clip;
+    const AnimationClip& clip = *state_->clip;
     float t = state_->timeless                     ? 0
               : clip.loop && clip.length > 0 ? std::fmod(time_, clip.length)
                                               : std::min(time_, clip.length);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ public:
     Event<const std::string&> onAnimationEvent;
 
     void AddState(const std::string& name, AnimationClip clip);
+    // The same with a clip shared by many animators (every gem of a board plays the same ones).
+    void AddState(const std::string& name, std::shared_ptr<const AnimationClip> clip);
     Transition& AddTransition(const std::string& from, const std::string& to);
 
     void SetBool(const std::string& name, bool value);
@@ -99,7 +102,7 @@ public:
 
 private:
     struct State {
-        AnimationClip clip;
+        std::shared_ptr<const AnimationClip> clip;  // never null
         const std::string* name = nullptr;  // the key of its entry in states_
         bool timeless = false;              // every track holds one value: no need to know the time
     };

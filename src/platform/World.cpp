@@ -256,7 +256,8 @@ void World::DestroyObject(GameObject* object, float delay) {
         return;
     }
     // Flag the whole subtree now so nothing in it starts, updates or is found again.
-    std::vector<GameObject*> stack{object};
+    std::vector<GameObject*>& stack = destroyStack_;
+    stack.assign(1, object);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -280,9 +281,21 @@ void World::MarkDontDestroyOnLoad(GameObject* object) {
 }
 
 void World::FlushDestroys() {
+    if (flushingDestroys_) {
+        DestroyScratch own;
+        FlushDestroys(own);
+        return;
+    }
+    flushingDestroys_ = true;
+    FlushDestroys(destroyScratch_);
+    flushingDestroys_ = false;
+}
+
+void World::FlushDestroys(DestroyScratch& scratch) {
     if (!delayedDestroys_.empty()) {
         // Collect first: DestroyObject may not run while we walk the list.
-        std::vector<GameObject*> due;
+        std::vector<GameObject*>& due = scratch.due;
+        due.clear();
         std::erase_if(delayedDestroys_, [&](const DelayedDestroy& d) {
             if (Time::time + kTimeSlack < d.at) return false;
             due.push_back(d.object);
@@ -291,8 +304,10 @@ void World::FlushDestroys() {
         for (GameObject* o : due) DestroyObject(o, 0);
     }
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<GameObject*> objects;
-        std::vector<Component*> components;
+        std::vector<GameObject*>& objects = scratch.objects;
+        std::vector<Component*>& components = scratch.components;
+        objects.clear();
+        components.clear();
         objects.swap(destroyQueue_);
         components.swap(componentDestroyQueue_);
 
@@ -303,9 +318,11 @@ void World::FlushDestroys() {
         });
         // A component whose object is going anyway is finished with the object.
         std::erase_if(components, [](Component* c) { return c->gameObject_->destroying_; });
-        std::vector<GameObject*> subtree;
+        std::vector<GameObject*>& subtree = scratch.subtree;
+        subtree.clear();
         for (GameObject* root : objects) {
-            std::vector<GameObject*> stack{root};
+            std::vector<GameObject*>& stack = scratch.stack;
+            stack.assign(1, root);
             while (!stack.empty()) {
                 GameObject* o = stack.back();
                 stack.pop_back();
@@ -327,7 +344,8 @@ void World::FlushDestroys() {
         for (Component* c : components) finish(c);
 
         // Forget the pointers before the memory goes.
-        std::vector<Component*> dead;
+        std::vector<Component*>& dead = scratch.dead;
+        dead.clear();
         for (GameObject* o : subtree)
             for (auto& c : o->components_) dead.push_back(c.get());
         for (Component* c : components) dead.push_back(c);

@@ -129,6 +129,13 @@ private:
     void Resume(RoutineEntry& entry);
     void KillEntry(RoutineEntry& entry);
     void FlushDestroys();
+    // The lists one pass of FlushDestroys works with, kept between frames so that a destroy
+    // allocates nothing once they have grown.
+    struct DestroyScratch {
+        std::vector<GameObject*> due, objects, subtree, stack;
+        std::vector<Component*> components, dead;
+    };
+    void FlushDestroys(DestroyScratch& scratch);
     void DestroyNow(GameObject* object);
     void ApplySceneSwitch();
     void BuildScene(const std::string& name);
@@ -154,6 +161,9 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
+    DestroyScratch destroyScratch_;
+    bool flushingDestroys_ = false;          // a destroy callback that flushes again gets lists of its own
+    std::vector<GameObject*> destroyStack_;  // DestroyObject's walk of a subtree
     std::vector<SceneInfo> scenes_;
     Scene active_;
     std::string pendingScene_;

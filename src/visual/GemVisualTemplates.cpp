@@ -1,5 +1,7 @@
 #include "visual/GemVisualTemplates.h"
 
+#include <memory>
+
 #include "content/ArtKit.h"
 #include "platform/Animator.h"
 #include "platform/GameObject.h"
@@ -38,10 +40,14 @@ using Engine::AnimationClip;
 using Engine::AnimationCurve;
 using Prop = AnimationClip::Property;
 
+// The clips every gem of a template plays, made once and shared.
+struct GemClips {
+    std::shared_ptr<const AnimationClip> idle, destory, overflow, wobble;
+};
+
 // idle; "wobble" (trigger) for a refused tap; "destory": a quick swell, then shrink and fade within the 0.4 s before the object goes;
 // "overflow": a warning pulse while the gem sits in the overflow band.
-void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual) {
-    auto* animator = object->AddComponent<Engine::Animator>();
+GemClips MakeGemClips() {
     AnimationClip idle;
     idle.name = "idle";
     idle.loop = true;
@@ -66,10 +72,17 @@ void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual) {
                                                {0.29f, -3, 0, 0}, {0.36f, 0, 0, 0}}));
     wobble.Add(Prop::Scale, AnimationCurve({{0, 1, 0, 0}, {0.06f, 0.92f, 0, 0}, {0.2f, 1, 0, 0}}));
     wobble.Add(Prop::Alpha, AnimationCurve::Linear(0, 1, 0.36f, 1));
-    animator->AddState("idle", idle);
-    animator->AddState("destory", destory);
-    animator->AddState("overflow", overflow);
-    animator->AddState("wobble", wobble);
+    return {std::make_shared<const AnimationClip>(std::move(idle)), std::make_shared<const AnimationClip>(std::move(destory)),
+            std::make_shared<const AnimationClip>(std::move(overflow)),
+            std::make_shared<const AnimationClip>(std::move(wobble))};
+}
+
+void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual, const GemClips& clips) {
+    auto* animator = object->AddComponent<Engine::Animator>();
+    animator->AddState("idle", clips.idle);
+    animator->AddState("destory", clips.destory);
+    animator->AddState("overflow", clips.overflow);
+    animator->AddState("wobble", clips.wobble);
     animator->AddTransition("Any", "destory").WhenTrigger("destory");
     animator->AddTransition("idle", "wobble").WhenTrigger("wobble");
     animator->AddTransition("wobble", "idle").AfterClipEnds();
@@ -82,7 +95,7 @@ void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual) {
 
 Engine::Prefab MakeGemVisualTemplate(const GemVisualStyle& style) {
     Engine::Prefab burst = MakeExplotionTemplate(style.cellSize);
-    return [style, burst](Engine::Transform* parent) {
+    return [style, burst, clips = MakeGemClips()](Engine::Transform* parent) {
         auto* object = Engine::GameObject::Create("GemGridVisual", parent);
         auto* sprite = object->AddComponent<Engine::SpriteRenderer>();
         sprite->size = {style.cellSize * style.gemScale, style.cellSize * style.gemScale};
@@ -93,7 +106,7 @@ Engine::Prefab MakeGemVisualTemplate(const GemVisualStyle& style) {
         visual->moveVisualAnimSO = style.moveVisualAnimSO;
         visual->exchangeVisualAnimSO = style.exchangeVisualAnimSO;
         visual->checkOverflow = style.checkOverflow;
-        AddGemAnimator(object, visual);
+        AddGemAnimator(object, visual, clips);
         return object;
     };
 }
