@@ -8,6 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 #include "scenes/Scenes.h"
 #include "timerush/TimeRushActionAI.h"
@@ -46,18 +47,25 @@ BENCHMARK(BM_TimeRushPushFullBoard)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// One whole frame of the time-rush scene in play: the gems growing, the board visuals, the HUD,
-// the hidden dialogs; `draw` adds the software renderer at 375 x 812.
+// One whole frame of the time-rush scene in play as the program runs it: input routed through
+// the event system, the gems growing, the board visuals, the HUD, the hidden dialogs, saves
+// written in the background; `draw` adds the software renderer at 375 x 812.
 void TimeRushFrame(benchmark::State& state, bool draw) {
     Engine::World::Reset();
     Engine::Input::Reset();
+    Engine::EventSystem::Reset();
     Engine::Random::InitState(1);
     Engine::PreferenceStore::Open("/tmp/glimmerloom-timerush-bench");
     Engine::PreferenceStore::DeleteAll();
+    Engine::PreferenceStore::SetBackgroundSaving(true);
     auto renderer = Engine::Renderer::CreateHeadless(375, 812);
     auto& world = Engine::World::Instance();
     Corvane::RegisterAllScenes();
     world.LoadSceneImmediate("TimeRushGameScene");
+    world.hooks.pollInput = [] {
+        Engine::Input::BeginFrame();
+        Engine::EventSystem::Process();
+    };
     if (draw) world.hooks.render = [&] { renderer->Render(); };
     auto* ai = world.FindObjectOfType<Corvane::TimeRushActionAI>();
     // Past the fly-in, with a few pushes done: a board of seven or eight rows.
@@ -66,7 +74,9 @@ void TimeRushFrame(benchmark::State& state, bool draw) {
     Bench::AllocationScope allocations;
     for (auto _ : state) world.Step(1.f / 60);
     allocations.Report(state);
+    Engine::PreferenceStore::SetBackgroundSaving(false);
     Engine::World::Reset();
+    Engine::EventSystem::Reset();
 }
 
 void BM_TimeRushFrame(benchmark::State& state) { TimeRushFrame(state, true); }
