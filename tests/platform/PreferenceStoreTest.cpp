@@ -155,4 +155,33 @@ TEST_F(PreferenceStoreTest, ALeftoverAtTheOldTemporaryNameDoesNotStopASave) {
     EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 9);
 }
 
+// Saves of play handed to the writer thread: the file ends with the newest values, in the order
+// the saves were made, and a failure is still reported once, by the next save.
+TEST_F(PreferenceStoreTest, BackgroundSavesReachTheFileInOrderAndReportFailures) {
+    struct On {
+        On() { PreferenceStore::SetBackgroundSaving(true); }
+        ~On() { PreferenceStore::SetBackgroundSaving(false); }
+    } on;
+    for (int level = 1; level <= 50; ++level) {
+        PreferenceStore::SetInt("glimmer_level", level);
+        PreferenceStore::SaveInBackground();
+    }
+    PreferenceStore::SetInt("maxScore", 300);
+    ASSERT_TRUE(PreferenceStore::Save());  // waits for the writer, then writes itself
+    PreferenceStore::Open(dataDir.string());
+    EXPECT_EQ(PreferenceStore::GetInt("glimmer_level"), 50);
+    EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 300);
+
+    fs::create_directories(dataDir);
+    std::ofstream(dataDir / "blocker") << "x";
+    Engine::Log::Capture log;
+    PreferenceStore::Open((dataDir / "blocker").string());
+    PreferenceStore::SetInt("maxScore", 7);
+    PreferenceStore::SaveInBackground();
+    PreferenceStore::SaveInBackground();
+    PreferenceStore::WaitForSaves();
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 7);
+}
+
 }  // namespace
