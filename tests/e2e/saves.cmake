@@ -2,11 +2,16 @@
 add_test(NAME e2e.saves.second_instance_exits_3
          COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/second-instance
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/second_instance.cmake)
-foreach(scene MainMenuScene GlimmerGameScene BlockPuzzleScene)
+foreach(scene MainMenuScene GlimmerGameScene TimeRushGameScene BlockPuzzleScene)
   add_test(NAME e2e.saves.autoplay_${scene}
            COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/autoplay-${scene}
                    -DSCENE=${scene} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/autoplay_run.cmake)
 endforeach()
+# A classic best at the threshold: the menu player answers the congratulation and goes into time rush.
+add_test(NAME e2e.saves.autoplay_menu_unlocked_time_rush
+         COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/autoplay-menu-rush
+                 -DSCENE=MainMenuScene "-DPREFS={\"maxScore\": 16000}" -DEXPECT=TimeRushGameScene
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/autoplay_run.cmake)
 # The kill test: a hundred-odd kills of a saving game (fewer in the slower sanitizer build);
 # `python3 tests/e2e/saves/kill.py build/release/glimmerloom /tmp/kill 1000` runs more.
 find_package(Python3 COMPONENTS Interpreter)

@@ -133,7 +133,9 @@ def main():
     for round_ in range(1, KILLS + 1):
         proc = subprocess.Popen(run("--autoplay", "--seed", str(rng.randrange(1 << 30)), frames=10000000, script=script),
                                 env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        time.sleep(rng.uniform(0.05, 0.8))
+        # The start (about 0.1 s: restore and clean-up) and then a save every 4 ms or so: a round
+        # need not last long to land anywhere in either, and the game goes on across rounds.
+        time.sleep(rng.uniform(0.03, 0.4))
         proc.send_signal(signal.SIGKILL)
         _, err = proc.communicate()
         if proc.returncode not in (-signal.SIGKILL, 0):
