@@ -33,8 +33,10 @@ bool ClassicAutoPlayer::PressDialogs() {
         return PressButton(Chance(2) ? "PauseConfirmButton" : "PauseCancelButton");
     }
     if (FindButton("PauseResumeButton", spot)) {
+        // Mostly resumed; now and then a new game, or the menu (which keeps the progress).
         Wait(20);
-        return PressButton(Chance(8) ? "PauseNewGameButton" : "PauseResumeButton");
+        int pick = Engine::Random::Range(0, 24);
+        return PressButton(pick < 3 ? "PauseNewGameButton" : pick < 5 ? "PauseMainMenuButton" : "PauseResumeButton");
     }
     // The colour-change prop's palette: a colour, now and then a tap beside it (a cancel).
     std::vector<ButtonSpot> colours;
