@@ -155,7 +155,7 @@ void BuildBlockPuzzleScene() {
     auto* pauseButton = Widgets::RoundButton(hud, "PauseButton", "icon_pause", "purple", {1, 0.5f}, {-40, 30}, 48);
 
     // The pause: resume or start again (the mode stands alone, so no way to a menu), and the
-    // music and sound switches.
+    // music, sound and motion switches.
     Widgets::DialogLook pauseLook{"PauseDialog", "PauseBackdrop", "PausePanel", {300, 360}};
     pauseLook.dim = {0.02f, 0.03f, 0.08f, 0.72f};
     Widgets::Dialog pauseDialog = Widgets::BuildDialog(canvasObject, pauseLook);
@@ -163,8 +163,9 @@ void BuildBlockPuzzleScene() {
     auto pauseButtons = Widgets::ButtonColumn(
         pauseDialog.panel, {{"PauseResumeButton", "Resume", "green"}, {"PauseRestartButton", "Restart", "orange"}}, 36, 78,
         {224, 62});
-    Widgets::SettingSwitch(pauseDialog.panel, "music", {0.5f, 0}, {-40, 48}, 52);
-    Widgets::SettingSwitch(pauseDialog.panel, "sound", {0.5f, 0}, {40, 48}, 52);
+    Widgets::SettingSwitch(pauseDialog.panel, "music", {0.5f, 0}, {-66, 48}, 52);
+    Widgets::SettingSwitch(pauseDialog.panel, "sound", {0.5f, 0}, {0, 48}, 52);
+    Widgets::SettingSwitch(pauseDialog.panel, "motion", {0.5f, 0}, {66, 48}, 52);
     GameObject::Create("PauseMenu")->AddComponentWith<PauseMenu>([&](PauseMenu& p) {
         p.pausePanel = pauseDialog.root;
         p.gameManager = manager;

@@ -41,8 +41,9 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
                                  {"PauseMainMenuButton", "Main Menu", "blue"}},
                                 40, 76, {224, 62});
     // The panel's middle stays clear of buttons: a tap there only hits the panel.
-    SettingSwitch(d.panel, "music", {0.5f, 0}, {-40, 54}, 52);
-    SettingSwitch(d.panel, "sound", {0.5f, 0}, {40, 54}, 52);
+    SettingSwitch(d.panel, "music", {0.5f, 0}, {-66, 54}, 52);
+    SettingSwitch(d.panel, "sound", {0.5f, 0}, {0, 54}, 52);
+    SettingSwitch(d.panel, "motion", {0.5f, 0}, {66, 54}, 52);
     // New Game asks first, over the pause panel; the Main Menu keeps the progress and needs no question.
     DialogLook confirmLook{"PauseConfirm", "PauseConfirmBackdrop", "PauseConfirmPanel", {290, 270}};
     confirmLook.dim.a = 0.45f;
