@@ -12,6 +12,7 @@
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/ParticleSystem.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Screen.h"
@@ -359,6 +360,65 @@ TEST_F(GlimmerGameSceneTest, RefusedTapsWobbleAndSoundSoftly) {
     // A tap beside the board is no refusal.
     Click({2, Engine::Screen::height * 0.5f});
     EXPECT_EQ(refusals(), 2);
+}
+
+TEST_F(GlimmerGameSceneTest, ReducedMotionStillsTheRefusalsThinsThePopsAndKeepsTheTimings) {
+    Engine::PreferenceStore::SetInt("setting_motion", 0);
+    manager->StartGame(false);  // a new board, flown in the reduced way
+    auto* grid = ai->GetGlimmerLevelGrid();
+    for (auto* cell : grid->GetNonEmptyGemGridPositionList()) {
+        auto* visual = grid->glimmerVisual->GetGemGridVisual(cell->GetGemGrid().get());
+        if (visual) {  // the first row is built at once, the others follow
+            EXPECT_LT(Engine::Vector3::Distance(visual->transform().position(), cell->GetWorldPosition()), 5.f);
+        }
+    }
+    int refusals = 0;
+    auto countRefusals = [&] {
+        refusals = 0;
+        for (auto& v : audio->plays()) refusals += v.clip == "refuse";
+    };
+    // The refused pause still sounds, but the button keeps still.
+    auto* pauseRect = world().Find("PauseButton")->GetComponent<Engine::RectTransform>();
+    const Engine::Vector2 rest = pauseRect->anchoredPosition;
+    ClickObject("PauseButton");
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        EXPECT_EQ(pauseRect->anchoredPosition.x, rest.x);
+    }
+    countRefusals();
+    EXPECT_EQ(refusals, 1);
+
+    // The turn cycle still waits 2 s of banner and 1 s of fly-in before the first tap.
+    StepSeconds(2.6f);  // 2.93 s in
+    EXPECT_NE(ai->state, GlimmerActionAI::State::WaitingForUser);
+    StepSeconds(0.1f);
+    ASSERT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
+
+    // A lone gem sounds its refusal without a wobble; a group pops with a quarter of the sparks.
+    Corvane::GemGridPosition* lone = nullptr;
+    Corvane::GemGridPosition* group = nullptr;
+    for (int x = 0; x < grid->GetGridWidth(); ++x)
+        for (int y = 0; y < grid->GetGridHeight(); ++y) {
+            if (grid->IsEmpty(x, y)) continue;
+            auto*& pick = grid->HasMatchableGems(x, y, 2) ? group : lone;
+            if (!pick) pick = grid->GetGemGridPosition(x, y);
+        }
+    ASSERT_TRUE(lone && group);
+    auto* visual = grid->glimmerVisual->GetGemGridVisual(lone->GetGemGrid().get());
+    Engine::Vector3 at = Engine::Camera::main()->WorldToScreenPoint(lone->GetWorldPosition());
+    Click({at.x, at.y});
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        EXPECT_EQ(visual->transform().localRotation, 0.f);
+    }
+    countRefusals();
+    EXPECT_EQ(refusals, 2);
+    at = Engine::Camera::main()->WorldToScreenPoint(group->GetWorldPosition());
+    Click({at.x, at.y});
+    Step(2);
+    auto bursts = world().FindObjectsOfType<Engine::ParticleSystem>();
+    ASSERT_FALSE(bursts.empty());
+    for (auto* burst : bursts) EXPECT_EQ(burst->particleCount(), 4);  // of 16
 }
 
 TEST_F(GlimmerGameSceneTest, LosingTheLevelWhilePausedClosesThePause) {
