@@ -174,20 +174,23 @@ void BuildBlockPuzzleScene() {
         p.restartButton = pauseButtons[1];
     });
 
-    Widgets::DialogLook look{"GameOverPanel", "Backdrop", "Card", {300, 340}};
+    Widgets::DialogLook look{"GameOverPanel", "Backdrop", "Card", {300, 366}};
     look.dim = {0.02f, 0.03f, 0.08f, 0.72f};
     Widgets::Dialog dialog = Widgets::BuildDialog(canvasObject, look);
     auto* card = dialog.panel;
     // Anchored to the card's top edge: each y is the distance of the label's top from it.
-    Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "No more moves");
-    Label(card, "ScoreCaption", {0.5f, 1}, {0, -90}, {280, 22}, 15, kSubtle, "SCORE");
+    Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "GAME OVER");
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+    menu->reason = Label(card, "PanelReason", {0.5f, 1}, {0, -62}, {280, 24}, 16, kLabel, "");
+    menu->reason->wrap = false;
+    menu->reason->bestFit = true;
+    Label(card, "ScoreCaption", {0.5f, 1}, {0, -116}, {280, 22}, 15, kSubtle, "SCORE");
     menu->menuPanel = dialog.root;
     menu->gameManager = manager;
     menu->showDelay = kEndPanelDelay;
-    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -112}, {280, 52}, 44, kLabel, "0");
-    Label(card, "BestCaption", {0.5f, 1}, {0, -172}, {280, 22}, 15, kSubtle, "BEST");
-    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -194}, {280, 36}, 28, kGold, "0");
+    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -138}, {280, 52}, 44, kLabel, "0");
+    Label(card, "BestCaption", {0.5f, 1}, {0, -198}, {280, 22}, 15, kSubtle, "BEST");
+    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -220}, {280, 36}, 28, kGold, "0");
     auto* restart = Widgets::Box(card, "RestartButton", {0.5f, 0}, {0, 62}, {220, 64});
     Widgets::KitButton(restart, "button_green", true)->AddListener([menu] { menu->OnRestartGameClick(); });
     Widgets::Label(restart, "Label", "Play again", 24, Color::White());

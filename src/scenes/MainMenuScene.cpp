@@ -256,9 +256,9 @@ void BuildMainMenuScene() {
 
     // The switches, top right.
     const AssetDatabase& content = AssetDatabase::Instance();
-    SettingSwitch(canvas, "music", {1, 1}, {-148, -42}, 48);
-    SettingSwitch(canvas, "sound", {1, 1}, {-94, -42}, 48);
-    SettingSwitch(canvas, "motion", {1, 1}, {-40, -42}, 48);
+    SettingSwitch(canvas, "motion", {1, 1}, {-148, -42}, 48);
+    SettingSwitch(canvas, "music", {1, 1}, {-94, -42}, 48);
+    SettingSwitch(canvas, "sound", {1, 1}, {-40, -42}, 48);
 
     // Classic: straight in, or "continue" when a stage beyond the first is stored.
     const std::string classicCaption =
