@@ -181,7 +181,8 @@ void BuildBlockPuzzleScene() {
     // Anchored to the card's top edge: each y is the distance of the label's top from it.
     Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "GAME OVER");
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    menu->reason = Label(card, "PanelReason", {0.5f, 1}, {0, -62}, {280, 24}, 16, kLabel, "");
+    menu->reason = Label(card, "PanelReason", {0.5f, 1}, {0, -70}, {280, 24}, 17, Color::Hex(0xFFF3C4), "");
+    menu->reason->fontStyle = Engine::FontStyle::Normal;
     menu->reason->wrap = false;
     menu->reason->bestFit = true;
     Label(card, "ScoreCaption", {0.5f, 1}, {0, -116}, {280, 22}, 15, kSubtle, "SCORE");

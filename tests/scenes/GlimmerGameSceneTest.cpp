@@ -16,6 +16,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Screen.h"
+#include "platform/StateDump.h"
 #include "visual/GlimmerVisual.h"
 #include "visual/GemGridVisual.h"
 #include "platform/Camera.h"
@@ -186,6 +187,45 @@ TEST_F(GlimmerGameSceneTest, GameOverCountsTheScoreUpWithBeepsAndShowsTheRightTi
         EXPECT_NEAR(frames, c.score == 0 ? 12 : 24, 3);  // 0.2 s delay, then 0.2 s of counting
         gameOver->Hide();
     }
+}
+
+TEST_F(GlimmerGameSceneTest, GameOverSaysNoGroupIsLeftAndHowFarShortTheScoreFell) {
+    const int target = manager->GetTargetScore();
+    ASSERT_GT(target, 120);
+    struct Case {
+        int score;
+        std::string reason;
+    } cases[] = {{target - 120, "No group of two left \xE2\x80\x94 120 short of the target"},
+                 {0, "No group of two left \xE2\x80\x94 " + std::to_string(target) + " short of the target"}};
+    for (const auto& c : cases) {
+        manager->UpdateScore(c.score);
+        manager->SetGameOver();
+        ASSERT_TRUE(gameOver->IsShown());
+        EXPECT_EQ(gameOver->reasonText->text, c.reason);
+        EXPECT_EQ(Engine::CollectState()["gameOverReason"], c.reason);
+        gameOver->Hide();
+        EXPECT_FALSE(Engine::CollectState().contains("gameOverReason"));
+    }
+    EXPECT_EQ(GameOverUI::NoGroupLeft(0), "No group of two left");
+    EXPECT_EQ(GameOverUI::NoGroupLeft(2147483647), "No group of two left \xE2\x80\x94 2147483647 short of the target");
+
+    // One line that shrinks rather than break, inside the panel, clear of the best score and
+    // of the buttons, with or without the new-record badge.
+    gameOver->Show();
+    StepSeconds(0.3f);  // the panel pops in
+    EXPECT_FALSE(gameOver->reasonText->wrap);
+    EXPECT_TRUE(gameOver->reasonText->bestFit);
+    auto rect = [&](Engine::GameObject* o) { return o->GetComponent<Engine::RectTransform>()->ScreenRect(); };
+    const Engine::Rect line = rect(world().Find("GameOverReason")), panel = rect(world().Find("GameOverPanel"));
+    EXPECT_GE(line.x, panel.x + 8);
+    EXPECT_LE(line.x + line.width, panel.x + panel.width - 8);
+    for (Engine::GameObject* other : {world().Find("GameOverBest"), world().Find("GameOverScore"),
+                                      world().Find("GameOverRestartButton"), gameOver->newRecordImage->gameObject()}) {
+        ASSERT_NE(other, nullptr);
+        const Engine::Rect o = rect(other);
+        EXPECT_TRUE(line.y + line.height <= o.y || o.y + o.height <= line.y) << other->name << " overlaps the reason";
+    }
+    gameOver->Hide();
 }
 
 TEST_F(GlimmerGameSceneTest, GameOverButtons) {
