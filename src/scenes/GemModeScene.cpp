@@ -187,7 +187,7 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.bannerLayer = UI::Filler(parts.dialogCanvas, "Banners");
     parts.pauseDialog = BuildPauseDialog(parts.dialogCanvas, spec);
     parts.gameOverDialog = BuildGameOverDialog(parts.dialogCanvas, spec);
-    parts.toast = AddToast(parts.dialogCanvas, 122);
+    parts.toast = AddToast(parts.dialogCanvas, spec.toastBottom);
 
     parts.audio = GameObject::Create("Audio");
     parts.audioManager = AddAudioManager(parts.audio);

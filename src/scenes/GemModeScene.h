@@ -37,6 +37,7 @@ struct GemModeSpec {
     std::string retryCaption = "Retry Stage";
     bool gameOverHasAd = true;     // the game-over retry asks for an ad first
     bool startAnalytics = true;
+    float toastBottom = 122;       // canvas units from the bottom: clear of the prop buttons
 };
 
 // The shared parts, created in this order: camera, event hub, board, background, input, props,

@@ -265,6 +265,7 @@ void BuildMainMenuScene() {
     auto* classic = PressButton(canvas, "ClassicButton", classicCaption, "green", {0, 28}, kMenuButtonSize, 27);
     auto* classicLabel = classic->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<UI::Text>();
     classicLabel->bestFit = true;
+    classicLabel->wrap = false;  // "Continue – Stage 12" shrinks onto one line
     auto* moreGames = PressButton(canvas, "MoreGamesButton", "More Games", "blue", {0, -172}, kMenuButtonSize, 27);
     GameObject* lockTips = BuildLockTips(canvas, unlockScore);
     TimeRushParts rush = BuildTimeRushButton(canvas, moreGames, lockTips);

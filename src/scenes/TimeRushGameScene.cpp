@@ -162,6 +162,7 @@ void BuildTimeRushGameScene() {
     spec.layout = TimeRushLayout();
     spec.minColumns = 9;
     spec.retryCaption = "Retry";
+    spec.toastBottom = 20;  // the prop buttons sit low, under the growth row
     auto scene = BuildGemModeScene(spec, [&] { return MakeBoard(spec.layout); });
     if (!scene.ok) return;
     RushBoard& board = scene.board;
