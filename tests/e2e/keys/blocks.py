@@ -8,29 +8,17 @@ piece overlaps a filled cell (it goes back to the tray), three pieces placed (th
 and Escape with no piece held opening the pause dialog. A picked piece starts on the cell the last
 one was on, kept on the board; the script follows that rule. Only the standard library is used.
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import headless  # noqa: E402
 
 SETTLE = 70  # frames after a drop: a line clear's effect ends well within them
 
 
 def run(exe, out, name, script, frames):
-    data = os.path.join(out, name + "-data")
-    shutil.rmtree(data, ignore_errors=True)
-    path, state = os.path.join(out, name + ".txt"), os.path.join(out, name + ".json")
-    with open(path, "w") as f:
-        f.write(script)
-    args = [exe, "--headless", "--scene", "BlockPuzzleScene", "--seed", "7", "--frames", str(frames), "--data-dir",
-            data, "--ads", "none", "--input", path, "--state", state, "--screenshot", os.path.join(out, name + ".png")]
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    done = subprocess.run(args, env=env, capture_output=True, text=True)
-    if done.returncode != 0:
-        sys.exit(f"{name}: exit {done.returncode}\n{done.stderr}")
-    with open(state) as f:
-        return json.load(f)
+    return headless.run(exe, out, name, frames, script, scene="BlockPuzzleScene")
 
 
 def cells_of(matrix, row, col):
