@@ -179,6 +179,10 @@ void BuildGlimmerGameScene() {
         m.mission = scene.board.mission;
     });
     scene.pauseDialog->gameManager = manager;
+    // A classic level ends only when no group is left; it is lost when the target was missed.
+    scene.gameOverDialog->gameOverReason = [manager](const BaseGameManager::OnGameOverEventArgs& e) {
+        return GameOverUI::NoGroupLeft(manager->GetTargetScore() - e.score);
+    };
     BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
                       {.glimmerManager = manager, .levelGemSOList = {}});
 

@@ -256,6 +256,7 @@ void BuildMainMenuScene() {
 
     // The switches, top right.
     const AssetDatabase& content = AssetDatabase::Instance();
+    SettingSwitch(canvas, "motion", {1, 1}, {-148, -42}, 48);
     SettingSwitch(canvas, "music", {1, 1}, {-94, -42}, 48);
     SettingSwitch(canvas, "sound", {1, 1}, {-40, -42}, 48);
 
@@ -302,6 +303,7 @@ void BuildMainMenuScene() {
         s.bestText = best;
         s.music = content.FindSetting("music");
         s.sound = content.FindSetting("sound");
+        s.motion = content.FindSetting("motion");
     });
 }
 

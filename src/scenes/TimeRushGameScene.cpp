@@ -189,6 +189,9 @@ void BuildTimeRushGameScene() {
         m.mission = board.mission;
     });
     scene.pauseDialog->gameManager = manager;
+    scene.gameOverDialog->gameOverReason = [](const BaseGameManager::OnGameOverEventArgs&) {
+        return std::string(GameOverUI::BOARD_OVERFLOWED);
+    };
     GameObject::Create("PropsAIManager")->AddComponentWith<PropsAIManager>([&](PropsAIManager& p) {
         const AssetDatabase& assets = AssetDatabase::Instance();
         p.levelGrid = board.levelGrid;

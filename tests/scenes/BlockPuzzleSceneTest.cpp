@@ -189,6 +189,13 @@ TEST_F(BlockPuzzleSceneTest, PauseButtonOpensTheDialogWhichSavesAndResumesOrRest
     EXPECT_FALSE(shown("PauseDialog"));
     StepSeconds(1);
     EXPECT_TRUE(shown("GameOverPanel"));
+    EXPECT_EQ(Engine::CollectState()["gameOverReason"], "No piece fits");
+    auto* menu = world().FindObjectOfType<Corvane::MenuManager>();
+    EXPECT_EQ(menu->reason->text, "No piece fits");
+    EXPECT_FALSE(menu->reason->wrap);
+    ClickObject("RestartButton");
+    EXPECT_FALSE(shown("GameOverPanel"));
+    EXPECT_FALSE(Engine::CollectState().contains("gameOverReason"));
 }
 
 TEST_F(BlockPuzzleSceneTest, TheFrameIsCentredOnTheGridAndItsCornerCellsSitInTheWell) {

@@ -7,7 +7,8 @@
   play.py EXE OUT keys   : plays level 1 to its end as "level" does, with the arrow keys and
                            Return only (the cursor starts on cell (0, 0)).
   play.py EXE OUT lose   : continues a stored game at random level 12 (target 30000, out of reach)
-                           with a best score above it: game over, progress deleted, best kept;
+                           with a best score above it: game over with the reason "No group of
+                           two left — N short of the target", progress deleted, best kept;
                            then Retry replays level 12 from its starting score.
 Only the standard library is used.
 """
@@ -139,6 +140,8 @@ def main():
         return
     assert score < target, (score, target)
     assert "GameOverRestartButton" in names, names
+    reason = f"No group of two left \u2014 {target - score} short of the target"
+    assert end.get("gameOverReason") == reason, (end.get("gameOverReason"), reason)
     assert classic["score"] == score, (classic["score"], score)
     assert prefs == {"maxScore": best_before}, prefs
     # Retry from the game-over dialog replays level 1 from its starting score.
@@ -149,6 +152,7 @@ def main():
     script += f"{frame + 90} down {cx} {cy}\n{frame + 91} up {cx} {cy}\n"
     retry = run(exe, data, frame + 100, "lose-retry", script)
     assert "GameOverRestartButton" not in [b["name"] for b in retry["buttons"]]
+    assert "gameOverReason" not in retry, retry.get("gameOverReason")
     assert retry["classic"]["level"] == 12 and retry["classic"]["score"] == 500, retry["classic"]
     print(f"lose: {taps} taps, {left} gems left, {score} points, game over, retried")
 
