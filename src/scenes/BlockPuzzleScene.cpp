@@ -1,4 +1,5 @@
 #include "block/BackgroundManager.h"
+#include "block/BlockKeyboard.h"
 #include "block/BlockStateWriter.h"
 #include "block/DiffcultyController.h"
 #include "block/Effects.h"
@@ -135,6 +136,25 @@ void BuildBlockPuzzleScene() {
     }};
     manager->effectTemplate = Engine::Prefab{MakeEffect};
     managerObject->AddComponent<BlockStateWriter>();
+
+    // Keyboard play: 1 / 2 / 3, the arrows, Return and Escape; the marker rides over the piece.
+    auto* markerObject = GameObject::Create("PickedMarker", &boardObject->transform);
+    auto* marker = markerObject->AddComponent<Engine::SpriteRenderer>();
+    marker->sprite = ArtKit::Get("focus_ring");
+    marker->sortingOrder = 12;
+    // The ring is an interface picture, sized in canvas units: its rim is scaled to 0.3 world units.
+    if (const Engine::Sprite* ring = marker->sprite.get(); ring && ring->image && ring->border[0] > 0)
+        marker->borderScale = 0.3f * static_cast<float>(ring->image->width) / (ring->border[0] * ring->worldSize.x);
+    marker->SetEnabled(false);
+    managerObject->AddComponentWith<BlockKeyboard>([&](BlockKeyboard& k) {
+        k.gameManager = manager;
+        k.inputController = managerObject->GetComponent<InputController>();
+        k.marker = marker;
+        k.buttonFocused = [] { return KeyboardFocus::Current && KeyboardFocus::Current->Focused(); };
+        k.releaseFocus = [] {
+            if (KeyboardFocus::Current) KeyboardFocus::Current->Clear();
+        };
+    });
 
     // Music and sounds through the same audio manager and switches as the gem modes.
     auto* audio = GameObject::Create("Audio");

@@ -8,11 +8,13 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
 #include "props/GemFlashPropsAction.h"
+#include "props/PropsActionManager.h"
 #include "scenes/GemModeScene.h"
 #include "scenes/PropsBuilder.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/TimeRushSceneParts.h"
 #include "scenes/Widgets.h"
+#include "shell/BoardHover.h"
 #include "shell/PauseDialogUI.h"
 #include "shell/ScaleUp.h"
 #include "timerush/FrozenMask.h"
@@ -214,6 +216,18 @@ void BuildTimeRushGameScene() {
         p.timeRushManager = manager;
     });
     BuildStageBanner(scene.bannerLayer);
+
+    // A full growth row is pushed before any tap, so it takes no tap either.
+    auto* grid = board.levelGrid;
+    auto* propsManager = scene.propsActionManager;
+    BoardHover* hover = AddBoardHover(
+        *grid,
+        [ai, grid, propsManager] {
+            return ai->state == TimeRushActionAI::State::WaitingForUser && !grid->IsGrowupGridFull() &&
+                   !propsManager->HasSelectAction();
+        },
+        [](int count) { return TimeRushManager::GetPropsScore(count); });
+    hover->propGemsFire = true;
 
     GameObject::Create("TimeRushState")->AddComponentWith<TimeRushStateDump>([&](TimeRushStateDump& d) {
         d.manager = manager;

@@ -15,31 +15,17 @@ Only the standard library is used.
 import json
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import headless  # noqa: E402
 from gemboard import group, pixel  # noqa: E402
 
 FRAME = 1 / 60
 
 
 def run(exe, data, frames, name, script=None, extra=()):
-    state = os.path.join(OUT, name + ".json")
-    args = [exe, "--headless", "--scene", "GlimmerGameScene", "--seed", "7", "--frames", str(frames),
-            "--data-dir", data, "--state", state, "--screenshot", os.path.join(OUT, name + ".png"), "--ads", "none"]
-    if script:
-        path = os.path.join(OUT, name + ".txt")
-        with open(path, "w") as f:
-            f.write(script)
-        args += ["--input", path]
-    args += list(extra)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    done = subprocess.run(args, env=env, capture_output=True, text=True)
-    if done.returncode != 0:
-        sys.exit(f"{name}: exit {done.returncode}\n{done.stderr}")
-    with open(state) as f:
-        return json.load(f)
+    return headless.run(exe, OUT, name, frames, script, data=data, scene="GlimmerGameScene", extra=extra)
 
 
 def largest(cells, smallest=False):
