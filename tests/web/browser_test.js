@@ -387,6 +387,26 @@ let base;
       expect(JSON.stringify(s.block.board.values) === JSON.stringify(placed.board.values), 'the board differs from the saved one');
     });
 
+    await check('keys reach the game: Tab moves the focus ring and stays on the page', async () => {
+      // A first visit's menu (the stored best score would bring up the unlock dialog).
+      await page.evaluate(() => {
+        Module.FS.writeFile('/data/preferences.json', '{}');
+        Module.glimmerFlushStorage();
+      });
+      await storageIdle(page);
+      let s = await open(page, '?seed=1');
+      s = await waitForState(page, 'the menu', (x) => x.scene === 'MainMenuScene' && x.frame >= 10);
+      expect(!s.focus && !s.menu.congratulationShown, `focus ${s.focus} before any key`);
+      await page.keyboard.press('Tab');
+      s = await waitForState(page, 'a focused button', (x) => !!x.focus, 5);
+      const first = s.focus;
+      await page.keyboard.press('Tab');
+      s = await waitForState(page, 'the next button', (x) => x.focus && x.focus !== first, 5);
+      expect(s.buttons.some((b) => b.name === s.focus), `focus ${s.focus} is no button`);
+      const active = await page.evaluate(() => document.activeElement && document.activeElement.tagName);
+      expect(active === 'CANVAS' || active === 'BODY', `the browser moved its focus to ${active}`);
+    });
+
     await check('sharp on a high-density screen: the canvas has device pixels', async () => {
       const sharp = await browser.newPage();
       await sharp.setViewport({ ...phone, deviceScaleFactor: 2 });
