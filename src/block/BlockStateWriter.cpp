@@ -1,5 +1,6 @@
 #include "block/BlockStateWriter.h"
 
+#include "block/BlockKeyboard.h"
 #include "block/GameManager.h"
 #include "block/Repository.h"
 #include "platform/Camera.h"
@@ -68,6 +69,18 @@ void BlockStateWriter::WriteState(nlohmann::json& root) const {
                          {start.x * pixelsPerUnit, -(start.y + manager->touchOffsetY) * pixelsPerUnit}}});
     }
     block["tray"] = tray;
+
+    // The piece the keys hold and the cell under its top-left matrix cell.
+    const auto* keys = GetComponent<BlockKeyboard>();
+    const Block* picked = keys ? keys->Picked() : nullptr;
+    if (picked) {
+        GridIndex cell = keys->Cell();
+        block["picked"] = {{"placeIndex", picked->PlacementIndex}, {"cell", {cell.first, cell.second}}, {"fits", keys->Fits()}};
+        root["cursor"] = {cell.second, cell.first};
+    } else {
+        block["picked"] = nullptr;
+        root["cursor"] = nullptr;
+    }
     root["block"] = block;
 }
 

@@ -7,6 +7,7 @@
 #include "block/Repository.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "platform/World.h"
 
 namespace Corvane {
@@ -43,6 +44,12 @@ void MenuManager::ToggleMenuVisibility() {
 void MenuManager::OnGameOver() {
     SetLabelText(bestScore, std::to_string(Repository::Instance().BestScore()));
     if (gameManager) SetLabelText(score, std::to_string(gameManager->Score()));
+    // The game ends only when no tray piece fits the board.
+    SetLabelText(reason, NO_PIECE_FITS);
+}
+
+void MenuManager::WriteState(nlohmann::json& root) const {
+    if (menuPanel && menuPanel->activeInHierarchy()) root["gameOverReason"] = reason ? reason->text : "";
 }
 
 void MenuManager::OnRestartGameClick() {

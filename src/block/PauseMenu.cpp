@@ -1,5 +1,6 @@
 #include "block/PauseMenu.h"
 
+#include "block/BlockKeyboard.h"
 #include "block/GameManager.h"
 #include "block/InputController.h"
 #include "platform/Input.h"
@@ -12,6 +13,7 @@ void PauseMenu::Awake() {
     auto& world = Engine::World::Instance();
     if (!gameManager) gameManager = world.FindObjectOfType<GameManager>();
     if (!inputController) inputController = world.FindObjectOfType<InputController>();
+    if (!keyboard) keyboard = world.FindObjectOfType<BlockKeyboard>();
     if (pauseButton) pauseButton->AddListener([this] { Show(); });
     if (resumeButton) resumeButton->AddListener([this] { Resume(); });
     if (restartButton) restartButton->AddListener([this] { Restart(); });
@@ -20,7 +22,9 @@ void PauseMenu::Awake() {
 
 void PauseMenu::Update() {
     using Engine::Input;
-    if (!Input::GetKeyDown(Engine::KeyCode::Escape) && !Input::GetKeyDown(Engine::KeyCode::Back)) return;
+    bool escape = Input::GetKeyDown(Engine::KeyCode::Escape);
+    if (!escape && !Input::GetKeyDown(Engine::KeyCode::Back)) return;
+    if (escape && keyboard && keyboard->TookEscape()) return;
     if (IsShown())
         Resume();
     else

@@ -7,18 +7,20 @@ class Button;
 
 namespace Corvane {
 
+class BlockKeyboard;
 class GameManager;
 class InputController;
 
-// The block puzzle's pause: the HUD's pause button (or the back key) opens a dialog with resume
-// and restart. Opening it saves the game as an application pause does, and the board takes no
-// input until it closes. It does not open after the game is over or while a placement is still
+// The block puzzle's pause: the HUD's pause button (or Escape, or the back key) opens a dialog
+// with resume and restart. Opening it saves the game as an application pause does, and the board
+// takes no input until it closes. It does not open after the game is over or while a placement is still
 // being resolved (a piece held, lines clearing), so nothing on the board moves while it is open.
 class PauseMenu : public Engine::Component {
 public:
     Engine::GameObject* pausePanel = nullptr;
     GameManager* gameManager = nullptr;          // looked up on create when not set
     InputController* inputController = nullptr;  // looked up on create when not set
+    BlockKeyboard* keyboard = nullptr;           // looked up on create; Escape first puts its piece back
     Engine::UI::Button* pauseButton = nullptr;
     Engine::UI::Button* resumeButton = nullptr;
     Engine::UI::Button* restartButton = nullptr;

@@ -38,6 +38,13 @@ Sdf Cross(Vector2 c, float half, float stroke) {
 
 Sdf Slash() { return Capsule({18, 18}, {78, 78}, 5); }
 
+// A ball rushing to the right with three speed lines behind it.
+Sdf Rush() {
+    Sdf ball = Circle({62, 48}, 17);
+    Sdf lines = Union(Union(Capsule({24, 34}, {38, 34}, 4), Capsule({12, 48}, {38, 48}, 4)), Capsule({24, 62}, {38, 62}, 4));
+    return Union(ball, lines);
+}
+
 }  // namespace
 
 void AddIcons(std::vector<Recipe>& out) {
@@ -87,6 +94,8 @@ void AddIcons(std::vector<Recipe>& out) {
     }
     out.push_back(Glyph("icon_music_on", Note()));
     out.push_back(Glyph("icon_music_off", Union(Subtract(Note(), Grow(Slash(), 6)), Slash())));
+    out.push_back(Glyph("icon_motion_on", Rush()));
+    out.push_back(Glyph("icon_motion_off", Union(Subtract(Rush(), Grow(Slash(), 6)), Slash())));
     out.push_back(Glyph("icon_pause", Union(RoundBox({34, 48}, {9, 30}, 5), RoundBox({62, 48}, {9, 30}, 5))));
     out.push_back(Glyph("icon_play", Grow(Polygon({{30, 18}, {76, 48}, {30, 78}}), 5)));
     out.push_back({"icon_home", [=] {

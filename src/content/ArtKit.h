@@ -37,7 +37,7 @@ public:
     static constexpr std::array<const char*, 5> kButtonColours = {"green", "blue", "orange", "purple", "grey"};
 
     // Every picture the kit draws.
-    static constexpr std::array<std::string_view, 97> kSpriteNames = {
+    static constexpr std::array<std::string_view, 99> kSpriteNames = {
         // gems and prop gems
         "gem_red", "gem_flash_red", "gem_orange", "gem_flash_orange", "gem_yellow", "gem_flash_yellow",
         "gem_green", "gem_flash_green", "gem_blue", "gem_flash_blue", "gem_purple", "gem_flash_purple",
@@ -55,7 +55,8 @@ public:
         // prop icons (colour)
         "icon_hammer", "icon_colour_change", "icon_bomb", "icon_flash", "icon_frozen", "icon_reorder",
         // interface glyphs (white)
-        "icon_sound_on", "icon_sound_off", "icon_music_on", "icon_music_off", "icon_pause", "icon_play",
+        "icon_sound_on", "icon_sound_off", "icon_music_on", "icon_music_off", "icon_motion_on",
+        "icon_motion_off", "icon_pause", "icon_play",
         "icon_home", "icon_restart", "icon_close", "icon_check", "icon_ad", "icon_lock", "icon_unlock", "icon_star",
         "icon_more", "icon_clock",
         // lettering: praise tiers from a good group to a huge one, marks and banners, the title

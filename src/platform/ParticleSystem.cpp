@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/Motion.h"
 #include "platform/Time.h"
 
 namespace Engine {
@@ -33,7 +34,8 @@ float ParticleSystem::Rand(float lo, float hi) {
 
 void ParticleSystem::Emit() {
     Vector3 origin = simulationSpace == SimulationSpace::World ? transform().position() : Vector3{};
-    for (int i = 0; i < burstCount; ++i) {
+    const int count = Motion::Particles(burstCount);
+    for (int i = 0; i < count; ++i) {
         Particle p;
         float a = Rand(0, 6.2831853f);
         float speed = Rand(startSpeedMin, startSpeedMax);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Motion.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 
@@ -43,9 +44,11 @@ void SnowFall::Update() {
     const float out = std::clamp((duration - age_) / fadeTime, 0.f, 1.f);
     if (frost) frost->color.a = frostAlpha * std::min(std::clamp(age_ / fadeTime, 0.f, 1.f), out);
     if (age_ < duration - fadeTime) {
+        // With motion reduced the flakes come a quarter as often; the sheet alone says "frozen".
+        const float interval = Engine::Motion::Reduced() ? flakeInterval / Engine::Motion::kReducedParticles : flakeInterval;
         spawnTimer_ += dt;
-        while (spawnTimer_ >= flakeInterval) {
-            spawnTimer_ -= flakeInterval;
+        while (interval > 0 && spawnTimer_ >= interval) {
+            spawnTimer_ -= interval;
             SpawnFlake();
         }
     }

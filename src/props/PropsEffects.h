@@ -14,7 +14,8 @@ namespace Corvane {
 
 // The frozen prop's snow: each time its object is activated, a frost sheet fades in over the
 // board and snowflakes drift down over it for `duration` seconds; then it fades out and
-// deactivates itself. Flakes come from its own random source, never the game's.
+// deactivates itself. Flakes come from its own random source, never the game's; with motion
+// reduced there are fewer of them.
 class SnowFall : public Engine::Component {
 public:
     Engine::SpriteRenderer* frost = nullptr;  // the sheet over the board

@@ -1,4 +1,5 @@
 #include "block/BackgroundManager.h"
+#include "block/BlockKeyboard.h"
 #include "block/BlockStateWriter.h"
 #include "block/DiffcultyController.h"
 #include "block/Effects.h"
@@ -136,6 +137,25 @@ void BuildBlockPuzzleScene() {
     manager->effectTemplate = Engine::Prefab{MakeEffect};
     managerObject->AddComponent<BlockStateWriter>();
 
+    // Keyboard play: 1 / 2 / 3, the arrows, Return and Escape; the marker rides over the piece.
+    auto* markerObject = GameObject::Create("PickedMarker", &boardObject->transform);
+    auto* marker = markerObject->AddComponent<Engine::SpriteRenderer>();
+    marker->sprite = ArtKit::Get("focus_ring");
+    marker->sortingOrder = 12;
+    // The ring is an interface picture, sized in canvas units: its rim is scaled to 0.3 world units.
+    if (const Engine::Sprite* ring = marker->sprite.get(); ring && ring->image && ring->border[0] > 0)
+        marker->borderScale = 0.3f * static_cast<float>(ring->image->width) / (ring->border[0] * ring->worldSize.x);
+    marker->SetEnabled(false);
+    managerObject->AddComponentWith<BlockKeyboard>([&](BlockKeyboard& k) {
+        k.gameManager = manager;
+        k.inputController = managerObject->GetComponent<InputController>();
+        k.marker = marker;
+        k.buttonFocused = [] { return KeyboardFocus::Current && KeyboardFocus::Current->Focused(); };
+        k.releaseFocus = [] {
+            if (KeyboardFocus::Current) KeyboardFocus::Current->Clear();
+        };
+    });
+
     // Music and sounds through the same audio manager and switches as the gem modes.
     auto* audio = GameObject::Create("Audio");
     AudioManager* audioManager = AddAudioManager(audio);
@@ -155,7 +175,7 @@ void BuildBlockPuzzleScene() {
     auto* pauseButton = Widgets::RoundButton(hud, "PauseButton", "icon_pause", "purple", {1, 0.5f}, {-40, 30}, 48);
 
     // The pause: resume or start again (the mode stands alone, so no way to a menu), and the
-    // music and sound switches.
+    // music, sound and motion switches.
     Widgets::DialogLook pauseLook{"PauseDialog", "PauseBackdrop", "PausePanel", {300, 360}};
     pauseLook.dim = {0.02f, 0.03f, 0.08f, 0.72f};
     Widgets::Dialog pauseDialog = Widgets::BuildDialog(canvasObject, pauseLook);
@@ -163,8 +183,9 @@ void BuildBlockPuzzleScene() {
     auto pauseButtons = Widgets::ButtonColumn(
         pauseDialog.panel, {{"PauseResumeButton", "Resume", "green"}, {"PauseRestartButton", "Restart", "orange"}}, 36, 78,
         {224, 62});
-    Widgets::SettingSwitch(pauseDialog.panel, "music", {0.5f, 0}, {-40, 48}, 52);
-    Widgets::SettingSwitch(pauseDialog.panel, "sound", {0.5f, 0}, {40, 48}, 52);
+    Widgets::SettingSwitch(pauseDialog.panel, "music", {0.5f, 0}, {-66, 48}, 52);
+    Widgets::SettingSwitch(pauseDialog.panel, "sound", {0.5f, 0}, {0, 48}, 52);
+    Widgets::SettingSwitch(pauseDialog.panel, "motion", {0.5f, 0}, {66, 48}, 52);
     GameObject::Create("PauseMenu")->AddComponentWith<PauseMenu>([&](PauseMenu& p) {
         p.pausePanel = pauseDialog.root;
         p.gameManager = manager;
@@ -173,20 +194,24 @@ void BuildBlockPuzzleScene() {
         p.restartButton = pauseButtons[1];
     });
 
-    Widgets::DialogLook look{"GameOverPanel", "Backdrop", "Card", {300, 340}};
+    Widgets::DialogLook look{"GameOverPanel", "Backdrop", "Card", {300, 366}};
     look.dim = {0.02f, 0.03f, 0.08f, 0.72f};
     Widgets::Dialog dialog = Widgets::BuildDialog(canvasObject, look);
     auto* card = dialog.panel;
     // Anchored to the card's top edge: each y is the distance of the label's top from it.
-    Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "No more moves");
-    Label(card, "ScoreCaption", {0.5f, 1}, {0, -90}, {280, 22}, 15, kSubtle, "SCORE");
+    Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "GAME OVER");
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
+    menu->reason = Label(card, "PanelReason", {0.5f, 1}, {0, -70}, {280, 24}, 17, Color::Hex(0xFFF3C4), "");
+    menu->reason->fontStyle = Engine::FontStyle::Normal;
+    menu->reason->wrap = false;
+    menu->reason->bestFit = true;
+    Label(card, "ScoreCaption", {0.5f, 1}, {0, -116}, {280, 22}, 15, kSubtle, "SCORE");
     menu->menuPanel = dialog.root;
     menu->gameManager = manager;
     menu->showDelay = kEndPanelDelay;
-    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -112}, {280, 52}, 44, kLabel, "0");
-    Label(card, "BestCaption", {0.5f, 1}, {0, -172}, {280, 22}, 15, kSubtle, "BEST");
-    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -194}, {280, 36}, 28, kGold, "0");
+    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -138}, {280, 52}, 44, kLabel, "0");
+    Label(card, "BestCaption", {0.5f, 1}, {0, -198}, {280, 22}, 15, kSubtle, "BEST");
+    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -220}, {280, 36}, 28, kGold, "0");
     auto* restart = Widgets::Box(card, "RestartButton", {0.5f, 0}, {0, 62}, {220, 64});
     Widgets::KitButton(restart, "button_green", true)->AddListener([menu] { menu->OnRestartGameClick(); });
     Widgets::Label(restart, "Label", "Play again", 24, Color::White());

@@ -41,8 +41,9 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
                                  {"PauseMainMenuButton", "Main Menu", "blue"}},
                                 40, 76, {224, 62});
     // The panel's middle stays clear of buttons: a tap there only hits the panel.
-    SettingSwitch(d.panel, "music", {0.5f, 0}, {-40, 54}, 52);
-    SettingSwitch(d.panel, "sound", {0.5f, 0}, {40, 54}, 52);
+    SettingSwitch(d.panel, "music", {0.5f, 0}, {-66, 54}, 52);
+    SettingSwitch(d.panel, "sound", {0.5f, 0}, {0, 54}, 52);
+    SettingSwitch(d.panel, "motion", {0.5f, 0}, {66, 54}, 52);
     // New Game asks first, over the pause panel; the Main Menu keeps the progress and needs no question.
     DialogLook confirmLook{"PauseConfirm", "PauseConfirmBackdrop", "PauseConfirmPanel", {290, 270}};
     confirmLook.dim.a = 0.45f;
@@ -84,7 +85,7 @@ Animator* AddBadgeAnimator(GameObject* badge) {
 }
 
 GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& spec) {
-    DialogLook look{"GameOverDialog", "GameOverBackdrop", "GameOverPanel", {310, 470}};
+    DialogLook look{"GameOverDialog", "GameOverBackdrop", "GameOverPanel", {334, 490}};
     look.dim.a = 0.7f;
     Dialog d = BuildDialog(canvas, look);
     auto* title = DialogTitle(d.panel, "GameOverTitle", "GAME OVER", {280, 48}, 36, Color::Hex(0xFF8A8A));
@@ -94,11 +95,17 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& spec) {
     auto* animator = AddBadgeAnimator(badgeBox);
     auto* score = Label(Box(d.panel, "GameOverScore", {0.5f, 0.5f}, {0, 100}, {260, 70}), "GameOverScoreLabel", "0", 58, kCream);
     auto* best = Label(Box(d.panel, "GameOverBest", {0.5f, 0.5f}, {0, 48}, {260, 30}), "GameOverBestLabel", "BEST 0", 20, kLavender);
+    // Why the game ended, on one line: a long number shrinks the text rather than break it.
+    auto* reason = Label(Box(d.panel, "GameOverReason", {0.5f, 0.5f}, {0, 12}, {306, 26}), "GameOverReasonLabel", "", 16,
+                         kCream, TextAnchor::MiddleCenter, false);
+    reason->wrap = false;
+    reason->bestFit = true;
+    reason->minFontSize = 8;
     auto buttons = ButtonColumn(d.panel,
                                 {{"GameOverRestartButton", spec.retryCaption, "green"},
                                  {"GameOverNewGameButton", "New Game", "orange"},
                                  {"GameOverMainMenuButton", "Main Menu", "blue"}},
-                                -30, 72, {230, 62});
+                                -42, 72, {230, 62});
     return d.root->AddComponentWith<GameOverUI>([&](GameOverUI& g) {
         g.hasAd = spec.gameOverHasAd;
         g._page = spec.page;
@@ -106,6 +113,7 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& spec) {
         g.bestScoreText = best;
         g.gameOverText = title;
         g.newRecordImage = badge;
+        g.reasonText = reason;
         g.animator = animator;
         g.restartButton = buttons[0];
         g.newGameButton = buttons[1];
@@ -187,7 +195,7 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.bannerLayer = UI::Filler(parts.dialogCanvas, "Banners");
     parts.pauseDialog = BuildPauseDialog(parts.dialogCanvas, spec);
     parts.gameOverDialog = BuildGameOverDialog(parts.dialogCanvas, spec);
-    parts.toast = AddToast(parts.dialogCanvas, 122);
+    parts.toast = AddToast(parts.dialogCanvas, spec.toastBottom);
 
     parts.audio = GameObject::Create("Audio");
     parts.audioManager = AddAudioManager(parts.audio);

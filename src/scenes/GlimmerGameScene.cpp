@@ -7,12 +7,14 @@
 #include "content/AssetDatabase.h"
 #include "platform/GameObject.h"
 #include "platform/SpriteRenderer.h"
+#include "props/PropsActionManager.h"
 #include "scenes/ClassicSceneParts.h"
 #include "scenes/GemModeScene.h"
 #include "scenes/PropsBuilder.h"
 #include "shell/PauseDialogUI.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Widgets.h"
+#include "shell/BoardHover.h"
 #include "shell/GlimmerUI.h"
 #include "shell/ScaleUp.h"
 
@@ -177,6 +179,10 @@ void BuildGlimmerGameScene() {
         m.mission = scene.board.mission;
     });
     scene.pauseDialog->gameManager = manager;
+    // A classic level ends only when no group is left; it is lost when the target was missed.
+    scene.gameOverDialog->gameOverReason = [manager](const BaseGameManager::OnGameOverEventArgs& e) {
+        return GameOverUI::NoGroupLeft(manager->GetTargetScore() - e.score);
+    };
     BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
                       {.glimmerManager = manager, .levelGemSOList = {}});
 
@@ -206,6 +212,12 @@ void BuildGlimmerGameScene() {
         // One canvas unit in world units: the praise sits below the HUD's score label.
         p.priaseTextOffset = -86 * scene.canvasUnit;
     });
+
+    auto* propsManager = scene.propsActionManager;
+    AddBoardHover(
+        *scene.board.levelGrid,
+        [ai, propsManager] { return ai->state == GlimmerActionAI::State::WaitingForUser && !propsManager->HasSelectAction(); },
+        [](int count) { return GlimmerManager::GetMatchingScore(count); });
 
     GameObject::Create("ClassicState")->AddComponentWith<GlimmerStateDump>([&](GlimmerStateDump& d) {
         d.manager = manager;

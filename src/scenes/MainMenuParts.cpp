@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Animator.h"
+#include "platform/Motion.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "services/SettingRepository.h"
@@ -29,6 +30,11 @@ void MenuGemDrift::Start() {
 void MenuGemDrift::Update() {
     auto* rt = GetComponent<Engine::RectTransform>();
     if (!rt || period <= 0) return;
+    if (Engine::Motion::Reduced()) {
+        rt->anchoredPosition = rest_;
+        transform().localRotation = restAngle_;
+        return;
+    }
     const float turn = 6.2831853f * (static_cast<float>(Engine::Time::time) / period + phase);
     // Two unrelated rates make a slow loop that never looks like a plain back-and-forth.
     rt->anchoredPosition = {rest_.x + amplitude.x * std::sin(turn), rest_.y + amplitude.y * std::sin(turn * 0.73f + 1.1f)};
@@ -48,6 +54,7 @@ void MainMenuStateDump::WriteState(nlohmann::json& root) const {
     auto& settings = SettingRepository::Instance();
     menu["music"] = music && settings.IsSettingEnable(music);
     menu["sound"] = sound && settings.IsSettingEnable(sound);
+    menu["motion"] = motion && settings.IsSettingEnable(motion);
     root["menu"] = menu;
 }
 

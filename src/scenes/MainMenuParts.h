@@ -35,7 +35,8 @@ private:
     std::string mirrored_;
 };
 
-// A background gem of the menu drifting slowly around where it was placed, turning a little.
+// A background gem of the menu drifting slowly around where it was placed, turning a little;
+// still at its place while motion is reduced.
 class MenuGemDrift : public Engine::Component {
 public:
     Engine::Vector2 amplitude{10, 14};  // canvas units
@@ -63,6 +64,7 @@ public:
     Engine::UI::Text* bestText = nullptr;
     const SettingSO* music = nullptr;
     const SettingSO* sound = nullptr;
+    const SettingSO* motion = nullptr;
 
     void WriteState(nlohmann::json& root) const override;
 };

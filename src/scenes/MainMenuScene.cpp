@@ -256,6 +256,7 @@ void BuildMainMenuScene() {
 
     // The switches, top right.
     const AssetDatabase& content = AssetDatabase::Instance();
+    SettingSwitch(canvas, "motion", {1, 1}, {-148, -42}, 48);
     SettingSwitch(canvas, "music", {1, 1}, {-94, -42}, 48);
     SettingSwitch(canvas, "sound", {1, 1}, {-40, -42}, 48);
 
@@ -265,6 +266,7 @@ void BuildMainMenuScene() {
     auto* classic = PressButton(canvas, "ClassicButton", classicCaption, "green", {0, 28}, kMenuButtonSize, 27);
     auto* classicLabel = classic->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<UI::Text>();
     classicLabel->bestFit = true;
+    classicLabel->wrap = false;  // "Continue – Stage 12" shrinks onto one line
     auto* moreGames = PressButton(canvas, "MoreGamesButton", "More Games", "blue", {0, -172}, kMenuButtonSize, 27);
     GameObject* lockTips = BuildLockTips(canvas, unlockScore);
     TimeRushParts rush = BuildTimeRushButton(canvas, moreGames, lockTips);
@@ -301,6 +303,7 @@ void BuildMainMenuScene() {
         s.bestText = best;
         s.music = content.FindSetting("music");
         s.sound = content.FindSetting("sound");
+        s.motion = content.FindSetting("motion");
     });
 }
 

@@ -8,11 +8,13 @@
 #include "platform/SpriteRenderer.h"
 #include "platform/UI.h"
 #include "props/GemFlashPropsAction.h"
+#include "props/PropsActionManager.h"
 #include "scenes/GemModeScene.h"
 #include "scenes/PropsBuilder.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/TimeRushSceneParts.h"
 #include "scenes/Widgets.h"
+#include "shell/BoardHover.h"
 #include "shell/PauseDialogUI.h"
 #include "shell/ScaleUp.h"
 #include "timerush/FrozenMask.h"
@@ -160,6 +162,7 @@ void BuildTimeRushGameScene() {
     spec.layout = TimeRushLayout();
     spec.minColumns = 9;
     spec.retryCaption = "Retry";
+    spec.toastBottom = 20;  // the prop buttons sit low, under the growth row
     auto scene = BuildGemModeScene(spec, [&] { return MakeBoard(spec.layout); });
     if (!scene.ok) return;
     RushBoard& board = scene.board;
@@ -186,6 +189,9 @@ void BuildTimeRushGameScene() {
         m.mission = board.mission;
     });
     scene.pauseDialog->gameManager = manager;
+    scene.gameOverDialog->gameOverReason = [](const BaseGameManager::OnGameOverEventArgs&) {
+        return std::string(GameOverUI::BOARD_OVERFLOWED);
+    };
     GameObject::Create("PropsAIManager")->AddComponentWith<PropsAIManager>([&](PropsAIManager& p) {
         const AssetDatabase& assets = AssetDatabase::Instance();
         p.levelGrid = board.levelGrid;
@@ -210,6 +216,18 @@ void BuildTimeRushGameScene() {
         p.timeRushManager = manager;
     });
     BuildStageBanner(scene.bannerLayer);
+
+    // A full growth row is pushed before any tap, so it takes no tap either.
+    auto* grid = board.levelGrid;
+    auto* propsManager = scene.propsActionManager;
+    BoardHover* hover = AddBoardHover(
+        *grid,
+        [ai, grid, propsManager] {
+            return ai->state == TimeRushActionAI::State::WaitingForUser && !grid->IsGrowupGridFull() &&
+                   !propsManager->HasSelectAction();
+        },
+        [](int count) { return TimeRushManager::GetPropsScore(count); });
+    hover->propGemsFire = true;
 
     GameObject::Create("TimeRushState")->AddComponentWith<TimeRushStateDump>([&](TimeRushStateDump& d) {
         d.manager = manager;

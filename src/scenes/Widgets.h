@@ -43,7 +43,7 @@ Engine::UI::Button* RoundButton(Engine::GameObject* parent, const std::string& n
                                 const std::string& colour, Engine::Vector2 anchor, Engine::Vector2 position, float diameter);
 
 // A round switch button "SettingButton_<settingName>" for one of the player's switches of
-// settings.json ("music", "sound"): it flips the switch and shows its icon. Null (with an error
+// settings.json ("music", "sound", "motion"): it flips the switch and shows its icon. Null (with an error
 // line) for an unknown switch.
 SettingButtonUI* SettingSwitch(Engine::GameObject* parent, const std::string& settingName, Engine::Vector2 anchor,
                                Engine::Vector2 position, float diameter);

@@ -5,6 +5,7 @@
 
 #include "classic/AIEventManager.h"
 #include "classic/GlimmerManager.h"
+#include "platform/Motion.h"
 #include "platform/Random.h"
 #include "platform/Time.h"
 #include "platform/World.h"
@@ -68,7 +69,7 @@ void GlimmerUI::Update() {
 void GlimmerUI::ShowPauseDialog() {
     if (!pauseDialogUI) return;
     auto* rect = pauseButton ? pauseButton->GetComponent<Engine::RectTransform>() : nullptr;
-    if (!pauseDialogUI->isActive && rect) {
+    if (!pauseDialogUI->isActive && rect && !Engine::Motion::Reduced()) {
         if (shaking_) {
             StopRoutine(shake_);
         } else {

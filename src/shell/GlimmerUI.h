@@ -29,7 +29,7 @@ public:
     float scoreTime = 0;
     GlimmerManager* glimmerManager = nullptr;
 
-    // Opens the pause dialog; while it may not open, the button shakes instead.
+    // Opens the pause dialog; while it may not open, the button shakes instead (unless motion is reduced).
     void ShowPauseDialog();
     void SetScore(int value);
     void ShowStageClearImage();

@@ -12,7 +12,8 @@ void MenuAutoPlayer::Plan() {
     Wait(60);
     // Everything else on screen belongs to an open dialog.
     static const std::set<std::string> menu{"ClassicButton",       "TimeRushButton",      "MoreGamesButton",
-                                            "SettingButton_music", "SettingButton_sound", "DebugTimeRushButton"};
+                                            "SettingButton_music", "SettingButton_sound", "SettingButton_motion",
+                                            "DebugTimeRushButton"};
     std::vector<ButtonSpot> dialog;
     for (auto& b : Buttons())
         if (!menu.count(b.name)) dialog.push_back(b);

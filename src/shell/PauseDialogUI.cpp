@@ -119,6 +119,16 @@ void GameOverUI::Start() {
 
 void GameOverUI::OnDestroy() { gameOverSub_.Reset(); }
 
+std::string GameOverUI::NoGroupLeft(int shortOfTarget) {
+    const std::string line = "No group of two left";
+    if (shortOfTarget <= 0) return line;
+    return line + " \xE2\x80\x94 " + std::to_string(shortOfTarget) + " short of the target";
+}
+
+void GameOverUI::WriteState(nlohmann::json& root) const {
+    root["gameOverReason"] = reasonText ? reasonText->text : "";
+}
+
 void GameOverUI::Show() { gameObject()->SetActive(true); }
 void GameOverUI::Hide() { gameObject()->SetActive(false); }
 
@@ -133,6 +143,7 @@ void GameOverUI::BaseManager_OnGameOver(const BaseGameManager::OnGameOverEventAr
     if (gameOverText) gameOverText->gameObject()->SetActive(!e.isBestScore);
     if (newRecordImage) newRecordImage->gameObject()->SetActive(e.isBestScore);
     if (bestScoreText) bestScoreText->text = "BEST " + std::to_string(e.bestScore);
+    if (reasonText) reasonText->text = gameOverReason ? gameOverReason(e) : "";
 }
 
 Engine::Routine GameOverUI::UpdateScoreWidthDelay(int targetScore, float delayTime, float animTime, bool isBestScore) {

@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "classic/BaseGameManager.h"
+#include "platform/StateDump.h"
 #include "platform/UI.h"
 
 namespace Engine {
@@ -58,9 +60,14 @@ private:
 };
 
 // Opens by itself at game over: counts the final score up with beeps, shows the best score and
-// the new-record badge, and offers restart, new game and the main menu.
-class GameOverUI : public Engine::Component {
+// the new-record badge, says in one line why the game ended, and offers restart, new game and
+// the main menu. While it shows, the --state dump has "gameOverReason", the text of that line.
+class GameOverUI : public Engine::Component, public Engine::IStateWriter {
 public:
+    // The classic ending, and by how much the target was missed (nothing when it was not).
+    static std::string NoGroupLeft(int shortOfTarget);
+    static constexpr const char* BOARD_OVERFLOWED = "The board overflowed";
+
     static Engine::Event<> OnScoreBeep;
     static Engine::Event<bool> OnGameOverNotify;
 
@@ -71,6 +78,10 @@ public:
     Engine::UI::Text* bestScoreText = nullptr;
     Engine::UI::Text* gameOverText = nullptr;
     Engine::UI::Image* newRecordImage = nullptr;
+    Engine::UI::Text* reasonText = nullptr;
+    // The mode's words for why its game ended, asked as the dialog opens (scene data); without
+    // it the line stays empty.
+    std::function<std::string(const BaseGameManager::OnGameOverEventArgs&)> gameOverReason;
     Engine::Animator* animator = nullptr;  // bool parameter "best"
     float scoreAnimDelayTime = 0.2f;
     float scoreAnimTime = 0.2f;
@@ -89,6 +100,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void WriteState(nlohmann::json& root) const override;
 
 private:
     void OnRestartClick();

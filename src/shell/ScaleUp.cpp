@@ -1,5 +1,6 @@
 #include "shell/ScaleUp.h"
 
+#include "platform/Motion.h"
 #include "platform/Time.h"
 
 namespace Corvane {
@@ -16,10 +17,11 @@ void ScaleUp::OnEnable() {
 
 Engine::Routine ScaleUp::ScaleUpRoutine() {
     transform().localScale = Engine::Vector3::zero();
+    const float time = Engine::Motion::Time(scaleUpTime);
     float timer = 0;
-    while (timer < scaleUpTime) {
+    while (timer < time) {
         timer += Engine::Time::deltaTime;
-        float t = Engine::Clamp01(timer / scaleUpTime);
+        float t = Engine::Clamp01(timer / time);
         float k = curve ? curve(t) : t;
         transform().localScale = Engine::Vector3{k, k, k};
         co_await Engine::NextFrame{};

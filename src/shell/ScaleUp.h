@@ -5,7 +5,7 @@
 
 namespace Corvane {
 
-// Pops a panel in from scale 0 each time it is shown.
+// Pops a panel in from scale 0 each time it is shown (in half the time with motion reduced).
 //
 // Usage:  panel->AddComponent<ScaleUp>();   // then panel->SetActive(true) pops it in over 0.2 s
 class ScaleUp : public Engine::Component {

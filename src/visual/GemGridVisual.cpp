@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/Motion.h"
 #include "platform/Time.h"
 #include "visual/ExplotionVisual.h"
 
@@ -72,6 +73,7 @@ void GemGridVisual::SpawnExplotion() {
 }
 
 void GemGridVisual::Wobble() {
+    if (Engine::Motion::Reduced()) return;
     if (animator && !destorying_ && animator->IsInState("idle")) animator->SetTrigger("wobble");
 }
 
@@ -116,7 +118,7 @@ void GemGridVisual::HandleMove() {
         moveTargetPosition = target;
     }
     moveTimer += Engine::Time::deltaTime * GetFrozenMultiplier();
-    const float duration = curve && curve->animationTime > 0 ? curve->animationTime : 0;
+    const float duration = curve && curve->animationTime > 0 ? Engine::Motion::Time(curve->animationTime) : 0;
     const float progress = duration > 0 ? std::clamp(moveTimer / duration, 0.f, 1.f) : 1.f;
     const float remaining = curve ? curve->animationCurve.Evaluate(progress) : 1 - progress;
     const float f = std::clamp(1 - remaining, 0.f, 1.f);

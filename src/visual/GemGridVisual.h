@@ -12,7 +12,8 @@
 namespace Corvane {
 
 // The picture of one gem. Each frame it glides toward its gem's cell along a movement curve,
-// so falls, merges and swaps need no call from the board.
+// so falls, merges and swaps need no call from the board. With motion reduced a glide takes
+// half its curve's time.
 class GemGridVisual : public Engine::Component {
 public:
     // Frozen time is running: every gem visual moves and animates at a third of its speed.
@@ -47,7 +48,7 @@ public:
     // Plays the removal and destroys the object destoryTimeMax later; with animation also bursts.
     void SetDestorying(bool animation);
     // A short shake, for a tap on a gem that cannot be popped; only from rest (not while removed
-    // or pulsing in the overflow band).
+    // or pulsing in the overflow band), and never with motion reduced.
     void Wobble();
     // Entrance effect of inserted gems; none for now.
     void ApplyInsertAnimation() {}

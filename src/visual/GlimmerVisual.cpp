@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/Motion.h"
 #include "visual/GemGridVisual.h"
 
 namespace Corvane {
@@ -31,13 +32,15 @@ void GlimmerVisual::CreateGemGridVisualAsync(std::shared_ptr<GemGridSystem> grid
 Engine::Routine GlimmerVisual::BuildGemGridVisuals(std::shared_ptr<GemGridSystem> grid) {
     const int width = grid->GetWidth();
     const int height = grid->GetHeight();
+    // Read once, so one board never mixes two kinds of fly-in.
+    const float xOffset = Engine::Motion::Distance(gemStartXOffset);
+    const float yOffset = Engine::Motion::Distance(gemGridStartYOffset);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             GemGridPosition* cell = grid->GetGridObject(x, y);
             if (cell->IsEmpty()) continue;
             const std::shared_ptr<GemGrid>& gem = cell->GetGemGrid();
-            Engine::Vector3 offset{(static_cast<float>(x) - static_cast<float>(width) / 2.f) * gemStartXOffset,
-                                   gemGridStartYOffset, 0};
+            Engine::Vector3 offset{(static_cast<float>(x) - static_cast<float>(width) / 2.f) * xOffset, yOffset, 0};
             if (GemGridVisual* visual = GemGridVisual::CreateGemGridVisual(gemTemplate, gem, &transform(), offset))
                 gemGridVisualMap[gem.get()] = visual;
         }

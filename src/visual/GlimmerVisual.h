@@ -15,6 +15,7 @@ class GemGridVisual;
 class GlimmerVisual : public Engine::Component {
 public:
     Engine::Prefab gemTemplate;
+    // Both offsets shrink to a tenth with motion reduced: the gems settle in from close by.
     float gemStartXOffset = 0;      // horizontal spread of the fly-in per column from the middle
     float gemGridStartYOffset = 0;  // vertical distance the gems fly in from
     static constexpr float createGemGridVisualRowTimeInterval = 0.1f;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "platform/SpriteRenderer.h"
 #include "props/PropsEffects.h"
@@ -44,6 +45,23 @@ TEST_F(SnowFallTest, SnowsForItsDurationThenHidesAndRestartsWhenShownAgain) {
     EXPECT_TRUE(object->activeSelf());
     StepSeconds(0.6f);
     EXPECT_FALSE(object->activeSelf());
+}
+
+TEST_F(SnowFallTest, ReducedMotionSnowsAQuarterAsManyFlakesForAsLong) {
+    auto flakesAfterOneSecond = [&](int motion) {
+        Engine::PreferenceStore::SetInt("setting_motion", motion);
+        object->SetActive(false);
+        object->SetActive(true);
+        StepSeconds(1);
+        return snow->flakeCount();
+    };
+    const int full = flakesAfterOneSecond(1);
+    const int reduced = flakesAfterOneSecond(0);
+    EXPECT_GT(reduced, 0);
+    EXPECT_NEAR(reduced, full / 4.0, 1.5);
+    EXPECT_NEAR(frost->color.a, snow->frostAlpha, 1e-4);  // the sheet shows in full
+    StepSeconds(1.1f);
+    EXPECT_FALSE(object->activeSelf());  // and goes after the same duration
 }
 
 TEST_F(SnowFallTest, FlakesLeaveTheGameRandomSequenceAlone) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
+#include "block/BlockKeyboard.h"
 #include "block/GameManager.h"
+#include "block/InputController.h"
 #include "block/MenuManager.h"
+#include "block/PauseMenu.h"
 #include "block/Repository.h"
 #include "content/AssetDatabase.h"
 #include "platform/Audio.h"
@@ -185,6 +189,13 @@ TEST_F(BlockPuzzleSceneTest, PauseButtonOpensTheDialogWhichSavesAndResumesOrRest
     EXPECT_FALSE(shown("PauseDialog"));
     StepSeconds(1);
     EXPECT_TRUE(shown("GameOverPanel"));
+    EXPECT_EQ(Engine::CollectState()["gameOverReason"], "No piece fits");
+    auto* menu = world().FindObjectOfType<Corvane::MenuManager>();
+    EXPECT_EQ(menu->reason->text, "No piece fits");
+    EXPECT_FALSE(menu->reason->wrap);
+    ClickObject("RestartButton");
+    EXPECT_FALSE(shown("GameOverPanel"));
+    EXPECT_FALSE(Engine::CollectState().contains("gameOverReason"));
 }
 
 TEST_F(BlockPuzzleSceneTest, TheFrameIsCentredOnTheGridAndItsCornerCellsSitInTheWell) {
@@ -205,3 +216,115 @@ TEST_F(BlockPuzzleSceneTest, TheFrameIsCentredOnTheGridAndItsCornerCellsSitInThe
 }
 
 }  // namespace
+
+// Keyboard play rides the drag's own steps: the same preview as a drag to the same cell, the same
+// fit test and refusal on Return, and Escape puts the piece back before it means the pause.
+class BlockKeyboardTest : public BlockPuzzleSceneTest {
+protected:
+    void SetUp() override {
+        BlockPuzzleSceneTest::SetUp();
+        keys = world().FindObjectOfType<Corvane::BlockKeyboard>();
+        pause = world().FindObjectOfType<Corvane::PauseMenu>();
+        ASSERT_NE(keys, nullptr);
+        ASSERT_NE(pause, nullptr);
+    }
+    void Key(Engine::KeyCode key) {
+        Queue([key] { Engine::Input::PressKey(key); });
+        Step();
+        Queue([key] { Engine::Input::ReleaseKey(key); });
+    }
+    void Keys(Engine::KeyCode key, int times) {
+        for (int i = 0; i < times; ++i) Key(key);
+    }
+    std::set<Corvane::GridIndex> Preview() const {
+        const auto& cells = manager->backgroundManager->selectedGridIndices;
+        return {cells.begin(), cells.end()};
+    }
+    Corvane::BlockKeyboard* keys = nullptr;
+    Corvane::PauseMenu* pause = nullptr;
+};
+
+TEST_F(BlockKeyboardTest, KeysShowTheDragsPreviewAndDropThroughItsRules) {
+    using Engine::KeyCode;
+    auto* board = manager->backgroundManager;
+    Block* piece = manager->CurrentBlocks()[1];
+    const Engine::Vector3 slot = piece->transform().position();
+    const int row = 3, column = 2;
+    // Row 3 filled except under the piece's top matrix row: dropping there completes it.
+    for (int c = 0; c < board->gridColumnSize; ++c)
+        if (c < column || c >= column + piece->GetColumnLength() || piece->CellValue(0, c - column) != 1)
+            board->SetGridValue(row, c, 1);
+
+    // A pointer drag to (3, 2), released off the board: the preview it showed, and back to the tray.
+    nlohmann::json block = Engine::CollectState()["block"];
+    auto toScreen = [](float x, float y) { return Engine::Vector2{x, 812 - y}; };
+    auto cell = block["board"]["cellScreen"][row][column];
+    const auto& tray = block["tray"][1];
+    MouseDown(toScreen(tray["screen"][0].get<float>(), tray["screen"][1].get<float>()));
+    Step();
+    Queue([&] {
+        Engine::Input::SetMousePosition(toScreen(cell[0].get<float>() - tray["dragAnchorOffset"][0].get<float>(),
+                                                 cell[1].get<float>() - tray["dragAnchorOffset"][1].get<float>()));
+    });
+    Step();
+    const std::set<Corvane::GridIndex> dragged = Preview();
+    ASSERT_EQ(dragged.count({row, 7}), 1u);  // the completed row is tinted whole
+    Queue([] { Engine::Input::SetMousePosition({5, 5}); });
+    Step();
+    MouseUp({5, 5});
+    Step();
+    ASSERT_EQ(manager->Step, 0);
+    ASSERT_EQ(piece->CurrentState, Block::BlockState::Idle);
+
+    Key(KeyCode::Alpha2);
+    ASSERT_EQ(keys->Picked(), piece);
+    EXPECT_EQ(manager->inputController->DraggingBlock, piece);
+    EXPECT_EQ(keys->Cell(), (Corvane::GridIndex{0, 0}));
+    Keys(KeyCode::Left, 2);  // kept on the board
+    EXPECT_EQ(keys->Cell(), (Corvane::GridIndex{0, 0}));
+    Keys(KeyCode::Down, row);
+    Keys(KeyCode::Right, column);
+    ASSERT_EQ(keys->Cell(), (Corvane::GridIndex{row, column}));
+    EXPECT_TRUE(keys->Fits());
+    EXPECT_EQ(Preview(), dragged);
+
+    // Escape: back in the slot, preview gone, no pause; then Escape means the pause again.
+    Key(KeyCode::Escape);
+    EXPECT_EQ(keys->Picked(), nullptr);
+    EXPECT_EQ(manager->inputController->DraggingBlock, nullptr);
+    EXPECT_EQ(piece->CurrentState, Block::BlockState::Idle);
+    EXPECT_EQ(piece->transform().position(), slot);
+    EXPECT_TRUE(Preview().empty());
+    EXPECT_FALSE(pause->IsShown());
+
+    // Return where the piece overlaps a filled cell: refused, back to the tray, nothing placed.
+    Key(KeyCode::Alpha2);
+    ASSERT_EQ(keys->Cell(), (Corvane::GridIndex{row, column}));
+    Keys(KeyCode::Up, 1);
+    int first = 0;
+    while (piece->CellValue(0, first) != 1) ++first;
+    board->SetGridValue(row - 1, column + first, 1);
+    EXPECT_FALSE(keys->Fits());
+    Key(KeyCode::Return);
+    EXPECT_EQ(manager->Step, 0);
+    EXPECT_EQ(keys->Picked(), nullptr);
+    EXPECT_EQ(piece->CurrentState, Block::BlockState::Idle);
+    EXPECT_EQ(piece->transform().position(), slot);
+    board->SetGridValue(row - 1, column + first, 0);
+    Key(KeyCode::Alpha2);
+    Keys(KeyCode::Down, 1);
+
+    // Return where it fits: placed through the drop, the row cleared and paid.
+    ASSERT_EQ(keys->Cell(), (Corvane::GridIndex{row, column}));
+    Key(KeyCode::Return);
+    EXPECT_EQ(keys->Picked(), nullptr);
+    EXPECT_EQ(manager->Step, 1);
+    StepSeconds(1.5f);
+    EXPECT_EQ(manager->Score(), 20);
+    EXPECT_EQ(board->GetFilledRows(), std::vector<int>{});
+
+    Key(KeyCode::Escape);
+    EXPECT_TRUE(pause->IsShown());
+    Key(KeyCode::Alpha1);  // the paused board takes no piece
+    EXPECT_EQ(keys->Picked(), nullptr);
+}

@@ -12,9 +12,11 @@
 #include "platform/Animator.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "platform/ParticleSystem.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Screen.h"
+#include "platform/StateDump.h"
 #include "visual/GlimmerVisual.h"
 #include "visual/GemGridVisual.h"
 #include "platform/Camera.h"
@@ -185,6 +187,45 @@ TEST_F(GlimmerGameSceneTest, GameOverCountsTheScoreUpWithBeepsAndShowsTheRightTi
         EXPECT_NEAR(frames, c.score == 0 ? 12 : 24, 3);  // 0.2 s delay, then 0.2 s of counting
         gameOver->Hide();
     }
+}
+
+TEST_F(GlimmerGameSceneTest, GameOverSaysNoGroupIsLeftAndHowFarShortTheScoreFell) {
+    const int target = manager->GetTargetScore();
+    ASSERT_GT(target, 120);
+    struct Case {
+        int score;
+        std::string reason;
+    } cases[] = {{target - 120, "No group of two left \xE2\x80\x94 120 short of the target"},
+                 {0, "No group of two left \xE2\x80\x94 " + std::to_string(target) + " short of the target"}};
+    for (const auto& c : cases) {
+        manager->UpdateScore(c.score);
+        manager->SetGameOver();
+        ASSERT_TRUE(gameOver->IsShown());
+        EXPECT_EQ(gameOver->reasonText->text, c.reason);
+        EXPECT_EQ(Engine::CollectState()["gameOverReason"], c.reason);
+        gameOver->Hide();
+        EXPECT_FALSE(Engine::CollectState().contains("gameOverReason"));
+    }
+    EXPECT_EQ(GameOverUI::NoGroupLeft(0), "No group of two left");
+    EXPECT_EQ(GameOverUI::NoGroupLeft(2147483647), "No group of two left \xE2\x80\x94 2147483647 short of the target");
+
+    // One line that shrinks rather than break, inside the panel, clear of the best score and
+    // of the buttons, with or without the new-record badge.
+    gameOver->Show();
+    StepSeconds(0.3f);  // the panel pops in
+    EXPECT_FALSE(gameOver->reasonText->wrap);
+    EXPECT_TRUE(gameOver->reasonText->bestFit);
+    auto rect = [&](Engine::GameObject* o) { return o->GetComponent<Engine::RectTransform>()->ScreenRect(); };
+    const Engine::Rect line = rect(world().Find("GameOverReason")), panel = rect(world().Find("GameOverPanel"));
+    EXPECT_GE(line.x, panel.x + 8);
+    EXPECT_LE(line.x + line.width, panel.x + panel.width - 8);
+    for (Engine::GameObject* other : {world().Find("GameOverBest"), world().Find("GameOverScore"),
+                                      world().Find("GameOverRestartButton"), gameOver->newRecordImage->gameObject()}) {
+        ASSERT_NE(other, nullptr);
+        const Engine::Rect o = rect(other);
+        EXPECT_TRUE(line.y + line.height <= o.y || o.y + o.height <= line.y) << other->name << " overlaps the reason";
+    }
+    gameOver->Hide();
 }
 
 TEST_F(GlimmerGameSceneTest, GameOverButtons) {
@@ -359,6 +400,65 @@ TEST_F(GlimmerGameSceneTest, RefusedTapsWobbleAndSoundSoftly) {
     // A tap beside the board is no refusal.
     Click({2, Engine::Screen::height * 0.5f});
     EXPECT_EQ(refusals(), 2);
+}
+
+TEST_F(GlimmerGameSceneTest, ReducedMotionStillsTheRefusalsThinsThePopsAndKeepsTheTimings) {
+    Engine::PreferenceStore::SetInt("setting_motion", 0);
+    manager->StartGame(false);  // a new board, flown in the reduced way
+    auto* grid = ai->GetGlimmerLevelGrid();
+    for (auto* cell : grid->GetNonEmptyGemGridPositionList()) {
+        auto* visual = grid->glimmerVisual->GetGemGridVisual(cell->GetGemGrid().get());
+        if (visual) {  // the first row is built at once, the others follow
+            EXPECT_LT(Engine::Vector3::Distance(visual->transform().position(), cell->GetWorldPosition()), 5.f);
+        }
+    }
+    int refusals = 0;
+    auto countRefusals = [&] {
+        refusals = 0;
+        for (auto& v : audio->plays()) refusals += v.clip == "refuse";
+    };
+    // The refused pause still sounds, but the button keeps still.
+    auto* pauseRect = world().Find("PauseButton")->GetComponent<Engine::RectTransform>();
+    const Engine::Vector2 rest = pauseRect->anchoredPosition;
+    ClickObject("PauseButton");
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        EXPECT_EQ(pauseRect->anchoredPosition.x, rest.x);
+    }
+    countRefusals();
+    EXPECT_EQ(refusals, 1);
+
+    // The turn cycle still waits 2 s of banner and 1 s of fly-in before the first tap.
+    StepSeconds(2.6f);  // 2.93 s in
+    EXPECT_NE(ai->state, GlimmerActionAI::State::WaitingForUser);
+    StepSeconds(0.1f);
+    ASSERT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
+
+    // A lone gem sounds its refusal without a wobble; a group pops with a quarter of the sparks.
+    Corvane::GemGridPosition* lone = nullptr;
+    Corvane::GemGridPosition* group = nullptr;
+    for (int x = 0; x < grid->GetGridWidth(); ++x)
+        for (int y = 0; y < grid->GetGridHeight(); ++y) {
+            if (grid->IsEmpty(x, y)) continue;
+            auto*& pick = grid->HasMatchableGems(x, y, 2) ? group : lone;
+            if (!pick) pick = grid->GetGemGridPosition(x, y);
+        }
+    ASSERT_TRUE(lone && group);
+    auto* visual = grid->glimmerVisual->GetGemGridVisual(lone->GetGemGrid().get());
+    Engine::Vector3 at = Engine::Camera::main()->WorldToScreenPoint(lone->GetWorldPosition());
+    Click({at.x, at.y});
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        EXPECT_EQ(visual->transform().localRotation, 0.f);
+    }
+    countRefusals();
+    EXPECT_EQ(refusals, 2);
+    at = Engine::Camera::main()->WorldToScreenPoint(group->GetWorldPosition());
+    Click({at.x, at.y});
+    Step(2);
+    auto bursts = world().FindObjectsOfType<Engine::ParticleSystem>();
+    ASSERT_FALSE(bursts.empty());
+    for (auto* burst : bursts) EXPECT_EQ(burst->particleCount(), 4);  // of 16
 }
 
 TEST_F(GlimmerGameSceneTest, LosingTheLevelWhilePausedClosesThePause) {

@@ -226,6 +226,26 @@ TEST_F(MainMenuSceneTest, BackgroundGemsDriftSlowlyAroundTheirPlaces) {
     EXPECT_LT(fastest, 20.f);   // slowly: under 20 canvas units a second
 }
 
+TEST_F(MainMenuSceneTest, TheMotionSwitchStillsTheBackgroundGems) {
+    Open();
+    auto* gem = world().Find("Decor_red")->GetComponent<Engine::RectTransform>();
+    StepSeconds(1);
+    ClickObject("SettingButton_motion");
+    EXPECT_EQ(PreferenceStore::GetInt("setting_motion", -1), 0);
+    EXPECT_EQ(Menu()["motion"], false);
+    Step();
+    const Engine::Vector2 rest = gem->anchoredPosition;
+    for (int frame = 0; frame < 60 * 3; ++frame) {
+        Step();
+        ASSERT_EQ(gem->anchoredPosition.x, rest.x);
+        ASSERT_EQ(gem->anchoredPosition.y, rest.y);
+    }
+    ClickObject("SettingButton_motion");
+    EXPECT_EQ(Menu()["motion"], true);
+    StepSeconds(1);
+    EXPECT_NE(gem->anchoredPosition.x, rest.x);  // drifting again
+}
+
 TEST_F(MainMenuSceneTest, TheDeveloperShortcutNeedsItsSwitch) {
     Open();
     EXPECT_EQ(world().Find("DebugTimeRushButton"), nullptr);

@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Renderer.h"
 #include "platform/SpriteRenderer.h"
+#include "platform/StateDump.h"
 #include "scenes/Scenes.h"
 #include "services/Analytic.h"
 #include "shell/PauseDialogUI.h"
@@ -127,12 +128,14 @@ TEST_F(TimeRushGameSceneTest, GameOverGreysTheScreenThenRetryLeavesNothingOfTheO
     EXPECT_LT(fx->saturation, -30);
     StepSeconds(1);
     EXPECT_TRUE(Shown("GameOverDialog"));
+    EXPECT_EQ(Engine::CollectState()["gameOverReason"], "The board overflowed");
     EXPECT_EQ(world().FindObjectOfType<Engine::ColorAdjustments>(), nullptr) << "the grey is gone under the dialog";
     AIEventManager::Instance->TriggerFrozenTime(5);
     StepSeconds(0.5f);
     ClickObject("GameOverRestartButton");
     Step(2);
     EXPECT_FALSE(Shown("GameOverDialog"));
+    EXPECT_FALSE(Engine::CollectState().contains("gameOverReason"));
     EXPECT_EQ(ai->state, TimeRushActionAI::State::WaitingForUser);
     EXPECT_EQ(ai->overflowCount, 0);
     EXPECT_EQ(GrowthSprites(), 0u);

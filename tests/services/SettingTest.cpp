@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classic/AIEventManager.h"
+#include "platform/Motion.h"
 #include "platform/PreferenceStore.h"
 #include "platform/UI.h"
 #include "services/SettingButtonUI.h"
@@ -79,6 +80,36 @@ TEST_F(SettingTest, ButtonFlipsTheSwitchShowsItsStateAndIsHeard) {
     EXPECT_EQ(image->sprite, sound.spriteDisable);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(changes, (std::vector<std::pair<const SettingSO*, bool>>{{&sound, true}, {&sound, false}}));
+}
+
+// The motion switch is an ordinary switch whose "off" is what every moving picture asks about.
+TEST_F(SettingTest, MotionSwitchOffReducesMotionAtOnce) {
+    SettingSO motion;
+    motion.settingName = "motion";
+    auto& repository = SettingRepository::Instance();
+    ASSERT_EQ(repository.GetSettingKey(&motion), Engine::Motion::KEY);
+    EXPECT_TRUE(repository.IsSettingEnable(&motion));  // a fresh install has full motion
+    EXPECT_FALSE(Engine::Motion::Reduced());
+    EXPECT_EQ(Engine::Motion::Time(0.2f), 0.2f);
+    EXPECT_EQ(Engine::Motion::Particles(16), 16);
+    for (auto [stored, full] : std::vector<std::pair<int, bool>>{{1, true}, {0, false}, {2, false}}) {
+        PreferenceStore::SetInt("setting_motion", stored);
+        EXPECT_EQ(repository.IsSettingEnable(&motion), full) << stored;
+        EXPECT_EQ(Engine::Motion::Reduced(), !full) << stored;
+    }
+    repository.SetSettingEnable(&motion, true);
+    EXPECT_FALSE(Engine::Motion::Reduced());
+    repository.SetSettingEnable(&motion, false);
+    EXPECT_TRUE(Engine::Motion::Reduced());
+    EXPECT_EQ(StoredOnDisk("setting_motion"), 0);
+    EXPECT_TRUE(Engine::Motion::Reduced()) << "the next run starts with motion reduced";
+
+    // Reduced: glides at half time, fly-ins from a tenth of the way, a quarter of the particles
+    // but never none of a burst.
+    EXPECT_FLOAT_EQ(Engine::Motion::Time(0.2f), 0.1f);
+    EXPECT_FLOAT_EQ(Engine::Motion::Distance(36), 3.6f);
+    for (auto [count, left] : std::vector<std::pair<int, int>>{{16, 4}, {48, 12}, {2, 1}, {1, 1}, {0, 0}})
+        EXPECT_EQ(Engine::Motion::Particles(count), left) << count;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Camera.h"
+#include "platform/PreferenceStore.h"
 #include "platform/Screen.h"
 #include "shell/AutoResolutionCamera.h"
 #include "shell/ScaleUp.h"
@@ -49,6 +50,15 @@ TEST_F(PresentationShellTest, ScaleUpPopsInEachTimeItIsShown) {
     panel->SetActive(true);  // the first step runs at once, with this frame's delta
     EXPECT_NEAR(panel->transform.localScale.x, 1.f / 12, 1e-4);
     Step(20);
+    EXPECT_EQ(panel->transform.localScale, Vector3::one());
+
+    // Motion reduced: the same pop-in in 0.1 s.
+    PreferenceStore::SetInt("setting_motion", 0);
+    panel->SetActive(false);
+    panel->SetActive(true);
+    Step(3);
+    EXPECT_NEAR(panel->transform.localScale.x, 4.f / 6, 1e-4);
+    Step(3);
     EXPECT_EQ(panel->transform.localScale, Vector3::one());
 
     auto* instant = GameObject::Create("Instant");

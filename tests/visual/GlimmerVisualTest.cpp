@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Log.h"
+#include "platform/PreferenceStore.h"
 #include "support/BoardBuilder.h"
 #include "visual/ExplotionVisual.h"
 #include "visual/GemGridVisual.h"
@@ -95,6 +96,35 @@ TEST_F(VisualLayer, BuildUpAddsOneRowPerTenthOfASecondFromTheBottom) {
     for (auto* cell : board->GetNonEmptyGemGridPositionList())
         EXPECT_EQ(layer->GetGemGridVisual(cell->GetGemGrid().get())->transform().position(), cell->GetWorldPosition());
     EXPECT_EQ(corner->gameObject()->transform.parent(), &layer->transform());
+}
+
+TEST_F(VisualLayer, ReducedMotionFliesInFromCloseByAndGlidesInHalfTheTime) {
+    Engine::PreferenceStore::SetInt("setting_motion", 0);
+    layer->gemStartXOffset = 0.5f;
+    layer->gemGridStartYOffset = 6;
+    Build({"A", ".", ".", "B"});
+    board->CreateGemGridVisualAsync();
+    GemGridVisual* low = VisualAt(0, 0);
+    ASSERT_NE(low, nullptr);
+    // A tenth of the full fly-in: 0.6 up and a twentieth of a column's spread aside.
+    const Vector3 cell = board->GetGemGridPosition(0, 0)->GetWorldPosition();
+    EXPECT_NEAR(low->transform().position().y - cell.y, 0.6f, 1e-4);
+    EXPECT_NEAR(low->transform().position().x - cell.x, -0.5f * 0.5f * 0.1f, 1e-4);
+    EXPECT_EQ(FramesToSettle(low), 7);  // 0.1 s of a 0.2 s curve, plus the frame that starts it
+    StepSeconds(0.5f);
+    EXPECT_FALSE(layer->IsBuilding());  // the rows still come a tenth of a second apart
+
+    GemGridVisual* top = VisualAt(0, 3);
+    board->DestoryGemGridPosition(board->GetGemGridPosition(0, 0));
+    board->FallGemsDownToEmptyPositions();
+    EXPECT_EQ(FramesToSettle(top), 7);
+    EXPECT_EQ(top->transform().position(), board->grid->GetWorldPosition(0, 0));
+
+    // Back to full motion: the next glide takes its whole curve again.
+    Engine::PreferenceStore::SetInt("setting_motion", 1);
+    Build({"A", "B"});
+    board->CreateGemGridVisualAsync();
+    EXPECT_EQ(FramesToSettle(VisualAt(0, 0)), 13);
 }
 
 TEST_F(VisualLayer, VisualWithinATenthOfItsCellNeverMoves) {

@@ -7,38 +7,25 @@
   play.py EXE OUT keys   : plays level 1 to its end as "level" does, with the arrow keys and
                            Return only (the cursor starts on cell (0, 0)).
   play.py EXE OUT lose   : continues a stored game at random level 12 (target 30000, out of reach)
-                           with a best score above it: game over, progress deleted, best kept;
+                           with a best score above it: game over with the reason "No group of
+                           two left — N short of the target", progress deleted, best kept;
                            then Retry replays level 12 from its starting score.
 Only the standard library is used.
 """
 import json
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import headless  # noqa: E402
 from gemboard import group, pixel  # noqa: E402
 
 FRAME = 1 / 60
 
 
 def run(exe, data, frames, name, script=None, extra=()):
-    state = os.path.join(OUT, name + ".json")
-    args = [exe, "--headless", "--scene", "GlimmerGameScene", "--seed", "7", "--frames", str(frames),
-            "--data-dir", data, "--state", state, "--screenshot", os.path.join(OUT, name + ".png"), "--ads", "none"]
-    if script:
-        path = os.path.join(OUT, name + ".txt")
-        with open(path, "w") as f:
-            f.write(script)
-        args += ["--input", path]
-    args += list(extra)
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    done = subprocess.run(args, env=env, capture_output=True, text=True)
-    if done.returncode != 0:
-        sys.exit(f"{name}: exit {done.returncode}\n{done.stderr}")
-    with open(state) as f:
-        return json.load(f)
+    return headless.run(exe, OUT, name, frames, script, data=data, scene="GlimmerGameScene", extra=extra)
 
 
 def largest(cells, smallest=False):
@@ -153,6 +140,8 @@ def main():
         return
     assert score < target, (score, target)
     assert "GameOverRestartButton" in names, names
+    reason = f"No group of two left \u2014 {target - score} short of the target"
+    assert end.get("gameOverReason") == reason, (end.get("gameOverReason"), reason)
     assert classic["score"] == score, (classic["score"], score)
     assert prefs == {"maxScore": best_before}, prefs
     # Retry from the game-over dialog replays level 1 from its starting score.
@@ -163,6 +152,7 @@ def main():
     script += f"{frame + 90} down {cx} {cy}\n{frame + 91} up {cx} {cy}\n"
     retry = run(exe, data, frame + 100, "lose-retry", script)
     assert "GameOverRestartButton" not in [b["name"] for b in retry["buttons"]]
+    assert "gameOverReason" not in retry, retry.get("gameOverReason")
     assert retry["classic"]["level"] == 12 and retry["classic"]["score"] == 500, retry["classic"]
     print(f"lose: {taps} taps, {left} gems left, {score} points, game over, retried")
 

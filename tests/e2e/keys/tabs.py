@@ -3,27 +3,15 @@
 
   tabs.py EXE OUT
 """
-import json
 import os
-import shutil
-import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import headless  # noqa: E402
 
 
 def run(exe, out, name, script, frames):
-    data = os.path.join(out, name + "-data")
-    shutil.rmtree(data, ignore_errors=True)
-    path, state = os.path.join(out, name + ".txt"), os.path.join(out, name + ".json")
-    with open(path, "w") as f:
-        f.write(script)
-    args = [exe, "--headless", "--seed", "7", "--frames", str(frames), "--data-dir", data, "--ads", "none",
-            "--input", path, "--state", state, "--screenshot", os.path.join(out, name + ".png")]
-    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-    done = subprocess.run(args, env=env, capture_output=True, text=True)
-    if done.returncode != 0:
-        sys.exit(f"{name}: exit {done.returncode}\n{done.stderr}")
-    with open(state) as f:
-        return json.load(f)
+    return headless.run(exe, out, name, frames, script)
 
 
 def main():

@@ -6,7 +6,8 @@
                              grows one interval after the push completes.
   rush.py EXE OUT overflow : with no taps the overflow count runs 1 .. H-1 with as many top rows
                              marked; the next overflowing push ends the game once: grey fade,
-                             game-over dialog, best score stored, nothing grows or pushes after;
+                             game-over dialog saying "The board overflowed", best score stored,
+                             nothing grows or pushes after;
                              Retry and New Game start over at stage 1 with nothing left of it.
   rush.py EXE OUT stage    : taps the largest group until 100 points: stage 2 with its 0.4 s
                              interval and target 300, the best score stored, the stage banner.
@@ -174,10 +175,12 @@ def check_overflow(exe, out):
     fading = game.run(end_push + 15, "fade", screenshot=True)
     assert fading["timerush"]["state"] == "GameOver", fading["timerush"]["state"]
     assert "GameOverRestartButton" not in [b["name"] for b in fading["buttons"]], "dialog before the fade ended"
+    assert "gameOverReason" not in fading, fading.get("gameOverReason")
     over = game.run(end_push + 60, "gameover", screenshot=True)
     rush = over["timerush"]
     names = [b["name"] for b in over["buttons"]]
     assert "GameOverRestartButton" in names and "GameOverNewGameButton" in names, names
+    assert over.get("gameOverReason") == "The board overflowed", over.get("gameOverReason")
     assert rush["overflowCount"] == height - 1 and rush["pushes"] == k + 1, rush
     assert over["prefs"].get("timerush_best_score") == rush["score"] == early["score"], (over["prefs"], rush["score"])
     later = game.run(end_push + 60 + 5 * FPS, "after-end")["timerush"]
