@@ -4,6 +4,7 @@
 #include "classic/ClassicAutoPlayer.h"
 #include "platform/AutoPlayer.h"
 #include "shell/MenuAutoPlayer.h"
+#include "timerush/TimeRushAutoPlayer.h"
 
 namespace Corvane {
 
@@ -11,8 +12,9 @@ void RegisterAutoPlayers() {
     using Engine::AutoPlayer;
     AutoPlayer::Register("MainMenuScene", [] { AutoPlayer::AddPlayer<MenuAutoPlayer>(); });
     AutoPlayer::Register("GlimmerGameScene", [] { AutoPlayer::AddPlayer<ClassicAutoPlayer>(); });
+    AutoPlayer::Register("TimeRushGameScene", [] { AutoPlayer::AddPlayer<TimeRushAutoPlayer>(); });
     AutoPlayer::Register("BlockPuzzleScene", [] { AutoPlayer::AddPlayer<BlockAutoPlayer>(); });
-    // A new mode registers its own player here, one line for its scene (time rush, for one).
+    // A new mode registers its own player here, one line for its scene.
 }
 
 }  // namespace Corvane

@@ -6,6 +6,7 @@
 #include "classic/GlimmerActionAI.h"
 #include "platform/Random.h"
 #include "platform/SampleAdOverlay.h"
+#include "platform/Screen.h"
 #include "platform/World.h"
 
 namespace Corvane {
@@ -26,9 +27,28 @@ bool ClassicAutoPlayer::PressDialogs() {
         int pick = Engine::Random::Range(0, 10);
         return PressButton(pick < 5 ? "GameOverRestartButton" : pick < 9 ? "GameOverNewGameButton" : "GameOverMainMenuButton");
     }
-    if (FindButton("PauseResumeButton", spot)) {
+    // The pause's New Game question sits over the pause dialog, whose buttons stay live under it.
+    if (FindButton("PauseConfirmButton", spot)) {
         Wait(20);
-        return PressButton(Chance(8) ? "PauseNewGameButton" : "PauseResumeButton");
+        return PressButton(Chance(2) ? "PauseConfirmButton" : "PauseCancelButton");
+    }
+    if (FindButton("PauseResumeButton", spot)) {
+        // Mostly resumed; now and then a new game, or the menu (which keeps the progress).
+        Wait(20);
+        int pick = Engine::Random::Range(0, 24);
+        return PressButton(pick < 3 ? "PauseNewGameButton" : pick < 5 ? "PauseMainMenuButton" : "PauseResumeButton");
+    }
+    // The colour-change prop's palette: a colour, now and then a tap beside it (a cancel).
+    std::vector<ButtonSpot> colours;
+    for (auto& b : Buttons())
+        if (b.name.rfind("PalleteEntry", 0) == 0) colours.push_back(b);
+    if (!colours.empty()) {
+        Wait(10);
+        if (Chance(6))
+            Tap({4, static_cast<float>(Engine::Screen::height) - 4});  // a corner: the backdrop, clear of the strip
+        else
+            Tap(colours[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(colours.size())))].center);
+        return true;
     }
     if (Chance(200) && PressButton("PauseButton")) return true;
     if (Chance(25)) {

@@ -1,6 +1,7 @@
 #include "platform/AutoPlayer.h"
 
 #include <map>
+#include <memory>
 
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -115,17 +116,34 @@ bool AutoPlayer::FindButton(const std::string& name, ButtonSpot& spot) {
 bool AutoPlayer::PressButton(const std::string& name) {
     ButtonSpot spot;
     if (!FindButton(name, spot)) return false;
-    Tap(spot.center);
+    TapButton(spot);
     return true;
 }
 
 bool AutoPlayer::PressButtonContaining(const std::string& part) {
     for (auto& b : Buttons())
         if (b.name.find(part) != std::string::npos) {
-            Tap(b.center);
+            TapButton(b);
             return true;
         }
     return false;
+}
+
+void AutoPlayer::TapButton(const ButtonSpot& spot) {
+    // The press goes where the button is when it lands, not where it was when planned: a dialog
+    // that has just opened is still growing in from its centre.
+    auto at = std::make_shared<Vector2>(spot.center);
+    pointer_ = spot.center;
+    steps_.push_back([name = spot.name, at] {
+        ButtonSpot now;
+        if (FindButton(name, now)) *at = now.center;
+        Input::SetMousePosition(ToScreen(*at));
+        Input::PressMouseButton(0);
+    });
+    steps_.push_back([at] {
+        Input::SetMousePosition(ToScreen(*at));
+        Input::ReleaseMouseButton(0);
+    });
 }
 
 Vector2 AutoPlayer::WorldToWindow(Vector3 world) {

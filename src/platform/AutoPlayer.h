@@ -66,6 +66,8 @@ protected:
 
 private:
     void Act();
+    // A tap on the button's centre as it is on the frame of the press.
+    void TapButton(const ButtonSpot& spot);
     std::deque<std::function<void()>> steps_;
     Vector2 pointer_;  // where the last queued step leaves the pointer
 };

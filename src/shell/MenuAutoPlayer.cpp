@@ -5,11 +5,19 @@
 #include <vector>
 
 #include "platform/Random.h"
+#include "platform/World.h"
+#include "shell/TimeRushLockUI.h"
 
 namespace Corvane {
 
+namespace {
+int g_visits = 0;  // menu visits that started a game, across the run
+}  // namespace
+
 void MenuAutoPlayer::Plan() {
-    Wait(60);
+    // A second to look first, and the choice made on what is on screen after it.
+    looked_ = !looked_;
+    if (looked_) return Wait(60);
     // Everything else on screen belongs to an open dialog.
     static const std::set<std::string> menu{"ClassicButton",       "TimeRushButton",      "MoreGamesButton",
                                             "SettingButton_music", "SettingButton_sound", "SettingButton_motion",
@@ -21,6 +29,12 @@ void MenuAutoPlayer::Plan() {
         Tap(dialog[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(dialog.size())))].center);
         return;
     }
+    auto* timeRush = Engine::World::Instance().FindObjectOfType<TimeRushButtonUI>();
+    if (timeRush && !timeRush->isLocked) {
+        // Unlocked: the two gem modes in turn, time rush first.
+        if (PressButton(g_visits++ % 2 == 0 ? "TimeRushButton" : "ClassicButton")) return;
+    }
+    // Locked, a press only shows the hint.
     if (Engine::Random::Range(0, 5) == 0 && PressButton("TimeRushButton")) return;
     PressButton("ClassicButton");
 }

@@ -2,19 +2,25 @@
 add_test(NAME e2e.saves.second_instance_exits_3
          COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/second-instance
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/second_instance.cmake)
-foreach(scene MainMenuScene GlimmerGameScene BlockPuzzleScene)
+foreach(scene MainMenuScene GlimmerGameScene TimeRushGameScene BlockPuzzleScene)
   add_test(NAME e2e.saves.autoplay_${scene}
            COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/autoplay-${scene}
                    -DSCENE=${scene} -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/autoplay_run.cmake)
 endforeach()
-# The kill test: a hundred-odd kills of a saving game (fewer in the slower sanitizer build);
+# A classic best at the threshold: the menu player answers the congratulation and goes into time rush.
+add_test(NAME e2e.saves.autoplay_menu_unlocked_time_rush
+         COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/autoplay-menu-rush
+                 -DSCENE=MainMenuScene "-DPREFS={\"maxScore\": 16000}" -DEXPECT=TimeRushGameScene
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/autoplay_run.cmake)
+# The kill test: a few hundred kills of a saving game, about 90 s (40 in the sanitizer build,
+# whose start alone takes some 3 s: about 150 s);
 # `python3 tests/e2e/saves/kill.py build/release/glimmerloom /tmp/kill 1000` runs more.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
   if(GLIMMER_SANITIZE)
     set(kills 40)
   else()
-    set(kills 120)
+    set(kills 300)
   endif()
   add_test(NAME e2e.saves.kill_test
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/kill.py

@@ -4,7 +4,8 @@
   kill.py EXE WORK [KILLS] [SEED]
 
 Each round starts a headless block game played by --autoplay, with an application pause (a save)
-every few frames, and kills it (SIGKILL) at a random moment. Then every file of the data folder
+every few frames, and kills it (SIGKILL) at a random moment, from early in its start to as long
+again after it (the start is timed first, so a slow build is killed while saving too). Then every file of the data folder
 is checked: preferences.json is a JSON object of integers; a block save is whole (the manifest
 and both CSV files it seals, or their sealed temporary files a kill left before the renames), and
 no save file is empty. A second run then starts the mode without a player: it must restore
@@ -109,8 +110,8 @@ def check_files(round_):
     return {"score": manifest["pauseScore"], "step": manifest["pauseStep"], "values": values}
 
 
-def run(*extra, frames, state=None, script=None):
-    cmd = [EXE, "--headless", "--scene", "BlockPuzzleScene", "--data-dir", DATA, "--ads", "none",
+def run(*extra, frames, state=None, script=None, data=DATA):
+    cmd = [EXE, "--headless", "--scene", "BlockPuzzleScene", "--data-dir", data, "--ads", "none",
            "--frames", str(frames)]
     if state:
         cmd += ["--state", state]
@@ -128,12 +129,18 @@ def main():
         for frame in range(3, 200000, 4):
             f.write(f"{frame} pause\n{frame + 1} resume\n")
     state = os.path.join(WORK, "state.json")
+    # How long a start takes up to its first saves (0.1 s in a release build, seconds under the
+    # sanitizers): the kills fall from early in the start to as far again past it, so each
+    # build meets the restore, the clean-up and the saves, and no round lasts longer than needed.
+    probe = time.monotonic()
+    subprocess.run(run(frames=8, script=script, data=os.path.join(WORK, "probe")), env=ENV, capture_output=True, timeout=120)
+    start = max(time.monotonic() - probe, 0.05)
     restored = saved = 0
     started = time.monotonic()
     for round_ in range(1, KILLS + 1):
         proc = subprocess.Popen(run("--autoplay", "--seed", str(rng.randrange(1 << 30)), frames=10000000, script=script),
                                 env=ENV, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        time.sleep(rng.uniform(0.05, 0.8))
+        time.sleep(rng.uniform(0.25 * start, 1.5 * start + 0.2))
         proc.send_signal(signal.SIGKILL)
         _, err = proc.communicate()
         if proc.returncode not in (-signal.SIGKILL, 0):
@@ -157,8 +164,10 @@ def main():
                 fail(f"round {round_}: the restart restored {got}, the save held {expected}")
         elif block["score"] != 0 or block["step"] != 0:
             fail(f"round {round_}: no save, yet the restart began at score {block['score']}")
+    if KILLS >= 20 and not saved:
+        fail(f"no round of {KILLS} lived to its first save (a start takes {start:.2f} s)")
     print(f"kill test: {KILLS} kills, {saved} with a save on disk, {restored} restores compared, "
-          f"{time.monotonic() - started:.0f} s")
+          f"{time.monotonic() - started:.0f} s (a start takes {start:.2f} s)")
 
 
 main()

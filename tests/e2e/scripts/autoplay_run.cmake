@@ -1,8 +1,12 @@
 # --autoplay plays a mode by itself: a headless run ends with progress made and nothing broken.
-# cmake -DEXE=<glimmerloom> -DWORK=<folder> -DSCENE=<scene> -P autoplay_run.cmake
+# cmake -DEXE=<glimmerloom> -DWORK=<folder> -DSCENE=<scene> [-DPREFS=<preferences.json text>]
+#       [-DEXPECT=<scene the menu player must reach>] -P autoplay_run.cmake
 
 file(REMOVE_RECURSE "${WORK}")
-file(MAKE_DIRECTORY "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/data")
+if(DEFINED PREFS)
+  file(WRITE "${WORK}/data/preferences.json" "${PREFS}")
+endif()
 execute_process(COMMAND "${EXE}" --headless --autoplay --scene ${SCENE} --seed 5 --frames 1500 --ads none
                         --data-dir "${WORK}/data" --state "${WORK}/state.json"
                 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out)
@@ -13,16 +17,28 @@ if(NOT err MATCHES "autoplay: 10 % \\(frame 150\\), resident memory [0-9.]+ MB" 
   message(FATAL_ERROR "autoplay ${SCENE}: no memory lines at 10 % and 100 %: ${err}")
 endif()
 file(READ "${WORK}/state.json" state)
+set(prefs "")
+if(EXISTS "${WORK}/data/preferences.json")
+  file(READ "${WORK}/data/preferences.json" prefs)
+endif()
+string(JSON scene GET "${state}" scene)
 if(SCENE STREQUAL "BlockPuzzleScene")
   string(JSON step GET "${state}" block step)
   string(JSON best GET "${state}" block bestScore)
   if(step LESS 3 AND best EQUAL 0)
     message(FATAL_ERROR "autoplay ${SCENE}: no piece placed (step ${step})")
   endif()
+elseif(SCENE STREQUAL "TimeRushGameScene" OR EXPECT STREQUAL "TimeRushGameScene")
+  # Progress on the rising board: points scored, or a game played to its end (a best stored).
+  string(JSON score ERROR_VARIABLE none GET "${state}" timerush score)
+  if(NOT scene STREQUAL "TimeRushGameScene" AND NOT prefs MATCHES "timerush_best_score")
+    message(FATAL_ERROR "autoplay ${SCENE}: time rush was never reached (ended in ${scene})")
+  endif()
+  if(scene STREQUAL "TimeRushGameScene" AND (NOT score GREATER 0) AND NOT prefs MATCHES "timerush_best_score")
+    message(FATAL_ERROR "autoplay ${SCENE}: no group popped on the rising board")
+  endif()
 else()
-  string(JSON scene GET "${state}" scene)
   string(JSON score ERROR_VARIABLE none GET "${state}" classic score)
-  file(READ "${WORK}/data/preferences.json" prefs)
   if(NOT scene STREQUAL "GlimmerGameScene" AND NOT prefs MATCHES "maxScore")
     message(FATAL_ERROR "autoplay ${SCENE}: the classic game was never reached (ended in ${scene})")
   endif()
