@@ -227,7 +227,6 @@ bool PreferenceStore::Save() {
         if (!error.empty()) ReportWriteFailure(error);
         return false;
     }
-    Application::RequestStorageFlush();
     return true;
 }
 
