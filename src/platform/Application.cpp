@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -17,7 +18,7 @@
 namespace Engine {
 namespace {
 bool g_quit = false;
-bool g_flushRequested = false;
+std::atomic<bool> g_flushRequested{false};  // set by the save writer thread too
 std::string g_dataPath;
 volatile std::sig_atomic_t g_interrupt = 0;
 int g_lockFd = -1;
@@ -109,7 +110,7 @@ void Application::UnlockPersistentDataPath() {
 
 void Application::RequestStorageFlush() { g_flushRequested = true; }
 
-bool Application::TakeStorageFlushRequest() { return std::exchange(g_flushRequested, false); }
+bool Application::TakeStorageFlushRequest() { return g_flushRequested.exchange(false); }
 
 void Application::OpenURL(const std::string& url) {
     if (openURLHandler) {
