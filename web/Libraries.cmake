@@ -27,5 +27,5 @@ add_library(CLI11::CLI11 INTERFACE IMPORTED)
 set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${web_include}")
 add_library(Threads::Threads INTERFACE IMPORTED)  # one thread in the browser
 # The code throws and catches (content checks, save files), which emscripten switches off by default.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension)
+add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

@@ -95,7 +95,8 @@ void OpenInNewTab(const std::string& url) {
 int RunGame(const AppOptions& options, const std::string& executablePath) {
     Engine::Application::openURLHandler = OpenInNewTab;
     int code = 0;
-    auto* loop = new WebLoop{GameRun::Start(options, executablePath, code)};  // lives as long as the page
+    auto* loop = new WebLoop;  // lives as long as the page
+    loop->run = GameRun::Start(options, executablePath, code);
     if (!loop->run) {
         EM_ASM({ Module.glimmerEnded($0); }, code);
         return code;

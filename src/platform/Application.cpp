@@ -75,6 +75,12 @@ void Application::SetPersistentDataPath(const std::string& path) {
 
 bool Application::LockPersistentDataPath(std::string& error) {
     UnlockPersistentDataPath();
+#ifdef __EMSCRIPTEN__
+    // The page's data folder lives in its own memory and is copied to browser storage; no other
+    // process can see it, and a lock file would only be carried into storage. Nothing to hold.
+    (void)error;
+    return true;
+#else
     std::string path = (std::filesystem::path(persistentDataPath()) / kLockFileName).string();
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return true;
@@ -93,6 +99,7 @@ bool Application::LockPersistentDataPath(std::string& error) {
     (void)noted;  // the process id only serves the message above; the lock itself is the kernel's
     g_lockFd = fd;
     return true;
+#endif
 }
 
 void Application::UnlockPersistentDataPath() {

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <locale>
 #include <sstream>
 
 #include "platform/Screen.h"
@@ -32,9 +34,33 @@ KeyCode KeyFromName(const std::string& raw) {
 namespace {
 
 // A window coordinate: a finite decimal number ("12", "-3.5", "1e2"); no hex, no inf or nan.
+// The shape is checked by hand and read in the classic locale: libc++ 13 (the browser build)
+// has no floating-point std::from_chars.
 bool ParseNumber(const std::string& s, float& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-    return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+    size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+    auto digits = [&] {
+        size_t from = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        return i - from;
+    };
+    size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != s.size()) return false;
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    double value = 0;
+    if (!(in >> value) || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(value);
+    return true;
 }
 
 // A frame: whole decimal digits only, from 1.

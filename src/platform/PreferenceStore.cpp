@@ -143,7 +143,6 @@ bool PreferenceStore::Save() {
         ReportWriteFailure("Cannot replace the preference file: " + error);
         return false;
     }
-    Application::RequestStorageFlush();
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Application.h"
+
 namespace Engine::SafeFile {
 namespace fs = std::filesystem;
 
@@ -69,6 +71,7 @@ bool Commit(const std::string& temporary, const std::string& path, std::string& 
         return false;
     }
     SyncFolder(fs::path(path).parent_path());
+    Application::RequestStorageFlush();  // the browser copies its data folder to storage after the frame
     return true;
 }
 

@@ -17,6 +17,7 @@ namespace SafeFile {
 // Returns its path, or nullopt with `error` naming `path`.
 std::optional<std::string> WriteTemporary(const std::string& path, const std::string& bytes, std::string& error);
 // Renames `temporary` over `path` and flushes the folder entry; removes `temporary` on failure.
+// A commit asks for a storage flush (Application::RequestStorageFlush), which the browser acts on.
 bool Commit(const std::string& temporary, const std::string& path, std::string& error);
 // WriteTemporary, then Commit.
 bool Write(const std::string& path, const std::string& bytes, std::string& error);

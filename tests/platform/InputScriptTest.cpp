@@ -34,6 +34,11 @@ TEST_F(InputScriptTest, MalformedLinesAreRejectedNamingTheLine) {
         {"3 down nan 20", "line 1: X and Y must be numbers"},
         {"3 down 10 inf", "line 1: X and Y must be numbers"},
         {"3 down 0x10 20", "line 1: X and Y must be numbers"},
+        {"3 down +5 20", "line 1: X and Y must be numbers"},
+        {"3 down 1.2.3 20", "line 1: X and Y must be numbers"},
+        {"3 down 1e 20", "line 1: X and Y must be numbers"},
+        {"3 down 1e39 20", "line 1: X and Y must be numbers"},
+        {"3 down . 20", "line 1: X and Y must be numbers"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -45,9 +50,13 @@ TEST_F(InputScriptTest, MalformedLinesAreRejectedNamingTheLine) {
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->events().size(), 5u);
     EXPECT_EQ(ok->LastFrame(), 10);
-    auto late = InputScript::Parse("16777217 move 1e1 -2\n", "s", error);
+    auto late = InputScript::Parse("16777216 move .5 -3.25E+1\n16777217 move 1e1 -2\n", "s", error);
     ASSERT_TRUE(late) << error;
     EXPECT_EQ(late->LastFrame(), 16777217);  // exact, where a float would round
+    ASSERT_EQ(late->events().size(), 2u);
+    EXPECT_EQ(late->events()[0].x, 0.5f);
+    EXPECT_EQ(late->events()[0].y, -32.5f);
+    EXPECT_EQ(late->events()[1].x, 10.f);
     EXPECT_FALSE(InputScript::Load((dataDir / "none.txt").string(), error));
     EXPECT_NE(error.find("none.txt"), std::string::npos);
 }

@@ -60,7 +60,12 @@ TEST_F(SafeFileTest, WritesGoThroughUniqueTemporariesThatAKilledRunLeavesForClea
     EXPECT_NE(*first, *second);
     EXPECT_TRUE(SafeFile::IsTemporaryOf(fs::path(*first).filename().string(), "save.csv"));
     EXPECT_FALSE(fs::exists(path));
+    Application::TakeStorageFlushRequest();
+    // Only a committed file asks the browser build to copy the data folder to its storage.
+    EXPECT_FALSE(SafeFile::Commit((dataDir / "gone.tmp-abcdef").string(), path, error));
+    EXPECT_FALSE(Application::TakeStorageFlushRequest());
     ASSERT_TRUE(SafeFile::Commit(*second, path, error)) << error;
+    EXPECT_TRUE(Application::TakeStorageFlushRequest());
     std::optional<std::string> bytes;
     ASSERT_TRUE(SafeFile::ReadAll(path, 100, bytes, error));
     EXPECT_EQ(bytes, "two");

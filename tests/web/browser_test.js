@@ -19,16 +19,31 @@ if (!buildDir || !outDir) {
 }
 fs.mkdirSync(outDir, { recursive: true });
 
+// Nothing may hang the test suite: each check has a limit, and so has the whole run, after which
+// it reports what it has and exits (scripts/web has a backstop beyond that).
+const CHECK_SECONDS = 120;
+const RUN_SECONDS = Number(process.env.GLIMMER_WEB_TEST_SECONDS) || 480;
 let passed = 0, failed = 0;
+const watchdog = setTimeout(() => {
+  console.log(`FAIL the browser test ran over ${RUN_SECONDS} s`);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+}, RUN_SECONDS * 1000);
 async function check(name, body) {
   const started = Date.now();
+  let timer;
   try {
-    const note = await body();
+    const limit = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`no result within ${CHECK_SECONDS} s`)), CHECK_SECONDS * 1000);
+    });
+    const note = await Promise.race([body(), limit]);
     passed++;
     console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s${note ? '; ' + note : ''})`);
   } catch (e) {
     failed++;
     console.log(`FAIL ${name}: ${e && e.message ? e.message : e}`);
+  } finally {
+    clearTimeout(timer);
   }
 }
 function expect(condition, message) {
@@ -227,6 +242,27 @@ let base;
       await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
     });
 
+    await check('the menu\'s switches are kept across a reload', async () => {
+      const switches = (x) => [x.menu.music, x.menu.sound];
+      let s = await state(page);
+      expect(s.menu && s.menu.music && s.menu.sound, `switches ${s.menu && switches(s)} at the start`);
+      await tapButton(page, 'SettingButton_music');
+      await tapButton(page, 'SettingButton_sound');
+      await waitForState(page, 'both switches off', (x) => !x.menu.music && !x.menu.sound, 5);
+      await storageIdle(page);
+      let stored = JSON.parse(await readFile(page, '/data/preferences.json'));
+      expect(stored.setting_music === 0 && stored.setting_sound === 0, `stored ${JSON.stringify(stored)}`);
+      s = await open(page, '?seed=1');
+      s = await waitForState(page, 'the menu after the reload', (x) => x.menu && x.frame >= 10);
+      expect(!s.menu.music && !s.menu.sound, `switches ${switches(s)} after the reload`);
+      await tapButton(page, 'SettingButton_music');
+      await tapButton(page, 'SettingButton_sound');
+      await waitForState(page, 'both switches on again', (x) => x.menu.music && x.menu.sound, 5);
+      await storageIdle(page);
+      stored = JSON.parse(await readFile(page, '/data/preferences.json'));
+      expect(stored.setting_music === 1 && stored.setting_sound === 1, `stored ${JSON.stringify(stored)}`);
+    });
+
     let firstPop;
     await check('Classic from the menu, then a touch pops a group', async () => {
       await tapButton(page, 'ClassicButton');
@@ -351,6 +387,26 @@ let base;
       expect(JSON.stringify(s.block.board.values) === JSON.stringify(placed.board.values), 'the board differs from the saved one');
     });
 
+    await check('keys reach the game: Tab moves the focus ring and stays on the page', async () => {
+      // A first visit's menu (the stored best score would bring up the unlock dialog).
+      await page.evaluate(() => {
+        Module.FS.writeFile('/data/preferences.json', '{}');
+        Module.glimmerFlushStorage();
+      });
+      await storageIdle(page);
+      let s = await open(page, '?seed=1');
+      s = await waitForState(page, 'the menu', (x) => x.scene === 'MainMenuScene' && x.frame >= 10);
+      expect(!s.focus && !s.menu.congratulationShown, `focus ${s.focus} before any key`);
+      await page.keyboard.press('Tab');
+      s = await waitForState(page, 'a focused button', (x) => !!x.focus, 5);
+      const first = s.focus;
+      await page.keyboard.press('Tab');
+      s = await waitForState(page, 'the next button', (x) => x.focus && x.focus !== first, 5);
+      expect(s.buttons.some((b) => b.name === s.focus), `focus ${s.focus} is no button`);
+      const active = await page.evaluate(() => document.activeElement && document.activeElement.tagName);
+      expect(active === 'CANVAS' || active === 'BODY', `the browser moved its focus to ${active}`);
+    });
+
     await check('sharp on a high-density screen: the canvas has device pixels', async () => {
       const sharp = await browser.newPage();
       await sharp.setViewport({ ...phone, deviceScaleFactor: 2 });
@@ -376,6 +432,7 @@ let base;
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
+  clearTimeout(watchdog);
   if (failed) console.log(`page log: ${path.join(outDir, 'page.log')}`);
   console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
