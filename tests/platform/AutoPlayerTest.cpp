@@ -42,20 +42,7 @@ protected:
         AutoPlayer::ResetRegistry();
         PresentationFixture::TearDown();
     }
-    UI::Button* MakeButton(const std::string& name, Vector2 at, GameObject* parent) {
-        auto* o = GameObject::Create(name, &parent->transform);
-        auto* rt = o->AddComponent<RectTransform>();
-        rt->SetAnchor({0, 0});
-        rt->pivot = {0.5f, 0.5f};
-        rt->anchoredPosition = at;
-        rt->sizeDelta = {100, 50};
-        o->AddComponent<UI::Image>();
-        auto* b = o->AddComponent<UI::Button>();
-        b->AddListener([this, name] { clicks.push_back(name); });
-        return b;
-    }
     GameObject* canvas = nullptr;
-    std::vector<std::string> clicks;
 };
 
 TEST_F(AutoPlayerTest, PressLandsWhereTheButtonIsWhenItLandsNotWhereItWasPlanned) {
