@@ -21,16 +21,7 @@ protected:
 
     // A 100 x 50 button centred at canvas point (x, y).
     UI::Button* MakeButton(const std::string& name, Vector2 at, GameObject* parent = nullptr) {
-        auto* o = GameObject::Create(name, &(parent ? parent : canvas)->transform);
-        auto* rt = o->AddComponent<RectTransform>();
-        rt->SetAnchor({0, 0});
-        rt->pivot = {0.5f, 0.5f};
-        rt->anchoredPosition = at;
-        rt->sizeDelta = {100, 50};
-        o->AddComponent<UI::Image>();
-        auto* b = o->AddComponent<UI::Button>();
-        b->AddListener([this, name] { clicks.push_back(name); });
-        return b;
+        return PresentationFixture::MakeButton(name, at, parent ? parent : canvas);
     }
     GameObject* MakeModal() {
         auto* o = GameObject::Create("Dialog", &canvas->transform);
@@ -38,7 +29,6 @@ protected:
         o->AddComponent<UI::ModalPanel>();
         return o;
     }
-    std::vector<std::string> clicks;
 };
 
 TEST_F(UITest, LayoutFollowsAnchorsPivotAndParentScale) {

@@ -55,6 +55,22 @@ protected:
         Click({r.x + r.width / 2, r.y + r.height / 2});
     }
 
+    // A 100 x 50 button centred at point `at` of its parent's rectangle (anchored bottom-left),
+    // recording its clicks by name.
+    Engine::UI::Button* MakeButton(const std::string& name, Engine::Vector2 at, Engine::GameObject* parent) {
+        auto* o = Engine::GameObject::Create(name, &parent->transform);
+        auto* rt = o->AddComponent<Engine::RectTransform>();
+        rt->SetAnchor({0, 0});
+        rt->pivot = {0.5f, 0.5f};
+        rt->anchoredPosition = at;
+        rt->sizeDelta = {100, 50};
+        o->AddComponent<Engine::UI::Image>();
+        auto* b = o->AddComponent<Engine::UI::Button>();
+        b->AddListener([this, name] { clicks.push_back(name); });
+        return b;
+    }
+    std::vector<std::string> clicks;
+
 private:
     std::vector<std::function<void()>> pending_;
 };
