@@ -53,7 +53,8 @@ void BaseLevelGrid::GetAllMatchGemGridPositions(std::vector<GemGridPosition*>& m
     if (!grid) return;
     // Membership of the list as a cell mask; cells already in a caller's list count as visited.
     const int w = grid->GetWidth();
-    std::vector<char> inList(static_cast<size_t>(std::max(0, w * grid->GetHeight())), 0);
+    std::vector<char>& inList = searchMask_;
+    inList.assign(static_cast<size_t>(std::max(0, w * grid->GetHeight())), 0);
     for (GemGridPosition* cell : matchList)
         if (cell && cell->grid == grid.get()) inList[static_cast<size_t>(cell->y * w + cell->x)] = 1;
     SearchGroup(matchList, inList, x, y);
@@ -79,7 +80,9 @@ void BaseLevelGrid::SearchGroup(std::vector<GemGridPosition*>& matchList, std::v
 
 bool BaseLevelGrid::HasMatchableGems(int x, int y, int minCount) const {
     if (!IsValidPosition(x, y) || IsEmpty(x, y)) return false;
-    return static_cast<int>(GetAllMatchGemGridPositions(x, y).size()) >= minCount;
+    searchGroup_.clear();
+    GetAllMatchGemGridPositions(searchGroup_, x, y);
+    return static_cast<int>(searchGroup_.size()) >= minCount;
 }
 
 bool BaseLevelGrid::IsOutOfMatch(int matchLimitCount) const {

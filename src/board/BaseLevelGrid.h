@@ -87,6 +87,10 @@ private:
     void SearchGroup(std::vector<GemGridPosition*>& matchList, std::vector<char>& inList, int x, int y) const;
     bool IsColumnEmpty(int x) const;
     void RemoveGem(GemGridPosition* cell);
+
+    // Kept between group searches (several a tap), so that a search allocates nothing.
+    mutable std::vector<char> searchMask_;
+    mutable std::vector<GemGridPosition*> searchGroup_;
 };
 
 }  // namespace Corvane
