@@ -99,4 +99,15 @@ auto BuildGemModeScene(const GemModeSpec& spec, MakeBoard makeBoard) -> GemModeS
     return scene;
 }
 
+// The HUD pieces that both modes' interface components take, from a mode's own HUD.
+template <class Ui, class Hud>
+void WireHud(Ui& ui, const Hud& hud, PauseDialogUI* pauseDialog) {
+    ui.scoreText = hud.score;
+    ui.targetStageText = hud.stage;
+    ui.stageClearImage = hud.stageClear;
+    ui.bestScoreText = hud.best;
+    ui.pauseButton = hud.pause;
+    ui.pauseDialogUI = pauseDialog;
+}
+
 }  // namespace Corvane

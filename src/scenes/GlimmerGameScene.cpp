@@ -189,13 +189,8 @@ void BuildGlimmerGameScene() {
     Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);
     hud.canvas->AddComponentWith<GlimmerUI>([&](GlimmerUI& ui) {
-        ui.scoreText = hud.score;
+        WireHud(ui, hud, scene.pauseDialog);
         ui.targetScoreText = hud.target;
-        ui.targetStageText = hud.stage;
-        ui.stageClearImage = hud.stageClear;
-        ui.bestScoreText = hud.best;
-        ui.pauseButton = hud.pause;
-        ui.pauseDialogUI = scene.pauseDialog;
     });
 
     GameObject::Create("PraiseSpawnerManager")->AddComponentWith<PraiseSpawnerManager>([&](PraiseSpawnerManager& p) {

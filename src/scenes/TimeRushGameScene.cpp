@@ -203,14 +203,7 @@ void BuildTimeRushGameScene() {
     AddWarningLineAndMask(spec.layout);
 
     Hud hud = BuildHud(scene.hudCanvas);
-    scene.hudCanvas->AddComponentWith<TimeRushUI>([&](TimeRushUI& ui) {
-        ui.scoreText = hud.score;
-        ui.targetStageText = hud.stage;
-        ui.stageClearImage = hud.stageClear;
-        ui.bestScoreText = hud.best;
-        ui.pauseButton = hud.pause;
-        ui.pauseDialogUI = scene.pauseDialog;
-    });
+    scene.hudCanvas->AddComponentWith<TimeRushUI>([&](TimeRushUI& ui) { WireHud(ui, hud, scene.pauseDialog); });
     hud.progress->gameObject()->AddComponentWith<StageProgressUI>([&](StageProgressUI& p) {
         p.progressImage = hud.progress;
         p.timeRushManager = manager;
