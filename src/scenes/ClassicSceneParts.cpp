@@ -7,8 +7,7 @@
 #include "classic/GlimmerRepository.h"
 #include "classic/PraiseSpawnerManager.h"
 #include "content/GemSO.h"
-#include "platform/Camera.h"
-#include "platform/Screen.h"
+#include "scenes/GemModeScene.h"
 #include "platform/SpriteRenderer.h"
 #include "platform/Time.h"
 
@@ -47,12 +46,7 @@ void GlimmerStateDump::WriteState(nlohmann::json& root) const {
             cells.push_back(row);
         }
         board["cells"] = cells;
-        if (auto* camera = Engine::Camera::main()) {
-            Engine::Vector3 origin = camera->WorldToScreenPoint(grid->grid->GetWorldPosition(0, 0));
-            Engine::Vector3 next = camera->WorldToScreenPoint(grid->grid->GetWorldPosition(1, 0));
-            board["originScreen"] = {origin.x, static_cast<float>(Engine::Screen::height) - origin.y};
-            board["cellScreen"] = next.x - origin.x;
-        }
+        WriteBoardPlacement(board, *grid);
     }
     classic["board"] = board;
     root["classic"] = classic;

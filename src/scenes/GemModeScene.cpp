@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
+#include "board/BaseLevelGrid.h"
 #include "classic/AIEventManager.h"
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/Screen.h"
 #include "platform/SpriteRenderer.h"
 #include "props/PropsActionManager.h"
 #include "scenes/ServiceFacades.h"
@@ -201,6 +205,15 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.audioManager = AddAudioManager(parts.audio);
     parts.audio->AddComponentWith<BackgroundPause>([&](BackgroundPause& b) { b.pauseDialog = parts.pauseDialog; });
     parts.ok = true;
+}
+
+void WriteBoardPlacement(nlohmann::json& board, const BaseLevelGrid& grid) {
+    auto* camera = Camera::main();
+    if (!camera || !grid.grid) return;
+    Vector3 origin = camera->WorldToScreenPoint(grid.grid->GetWorldPosition(0, 0));
+    Vector3 next = camera->WorldToScreenPoint(grid.grid->GetWorldPosition(1, 0));
+    board["originScreen"] = {origin.x, static_cast<float>(Screen::height) - origin.y};
+    board["cellScreen"] = next.x - origin.x;
 }
 
 }  // namespace Corvane

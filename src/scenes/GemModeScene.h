@@ -6,6 +6,8 @@
 //   scene.pauseDialog->gameManager = myManager;
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/GameObject.h"
 #include "scenes/GemBoardBuilder.h"
 #include "shell/DevAids.h"
@@ -21,6 +23,7 @@ namespace Corvane {
 
 class AdsController;
 class AudioManager;
+class BaseLevelGrid;
 class BoardCursor;
 class AIEventManager;
 class GameOverUI;
@@ -98,6 +101,10 @@ auto BuildGemModeScene(const GemModeSpec& spec, MakeBoard makeBoard) -> GemModeS
     AddKeyboardPlay(scene, *scene.board.levelGrid);
     return scene;
 }
+
+// A state dump's screen placement of a board: "originScreen" (the centre of cell (0, 0), y down)
+// and "cellScreen" (the width of a cell), for scripts that tap cells.
+void WriteBoardPlacement(nlohmann::json& board, const BaseLevelGrid& grid);
 
 // The HUD pieces that both modes' interface components take, from a mode's own HUD.
 template <class Ui, class Hud>

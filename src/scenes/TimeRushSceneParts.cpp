@@ -1,8 +1,7 @@
 #include "scenes/TimeRushSceneParts.h"
 
 #include "content/GemSO.h"
-#include "platform/Camera.h"
-#include "platform/Screen.h"
+#include "scenes/GemModeScene.h"
 #include "timerush/GrowupAI.h"
 #include "timerush/TimeRushActionAI.h"
 #include "timerush/TimeRushManager.h"
@@ -64,12 +63,7 @@ void TimeRushStateDump::WriteState(nlohmann::json& root) const {
         }
         board["cells"] = cells;
         board["overflowRows"] = overflowRows;
-        if (auto* camera = Engine::Camera::main()) {
-            Engine::Vector3 origin = camera->WorldToScreenPoint(grid->grid->GetWorldPosition(0, 0));
-            Engine::Vector3 next = camera->WorldToScreenPoint(grid->grid->GetWorldPosition(1, 0));
-            board["originScreen"] = {origin.x, static_cast<float>(Engine::Screen::height) - origin.y};
-            board["cellScreen"] = next.x - origin.x;
-        }
+        WriteBoardPlacement(board, *grid);
         if (grid->growupGrid)
             for (int x = 0; x < grid->growupGrid->GetWidth(); ++x) growth.push_back(KindName(grid->growupGrid->GetGridObject(x, 0)));
     }
