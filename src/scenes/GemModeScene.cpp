@@ -33,7 +33,7 @@ using namespace Widgets;
 const Color kCream = Color::Hex(0xFFF3C4);
 const Color kLavender = Color::Hex(0xB9B3E6);
 
-PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
+PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& mode) {
     Dialog d = BuildDialog(canvas, {"PauseDialog", "PauseBackdrop", "PausePanel", {300, 460}});
     auto* backdropButton = UI::AddButton(d.backdrop, nullptr);
     backdropButton->pressedScale = 1;
@@ -69,7 +69,7 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& spec) {
         p.mainMenuButton = buttons[2];
         p.closeButton = close;
         p.backgroundButton = backdropButton;
-        p._page = spec.page;
+        p._page = mode.page;
     });
 }
 
@@ -88,7 +88,7 @@ Animator* AddBadgeAnimator(GameObject* badge) {
     return animator;
 }
 
-GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& spec) {
+GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
     DialogLook look{"GameOverDialog", "GameOverBackdrop", "GameOverPanel", {334, 490}};
     look.dim.a = 0.7f;
     Dialog d = BuildDialog(canvas, look);
@@ -106,13 +106,13 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& spec) {
     reason->bestFit = true;
     reason->minFontSize = 8;
     auto buttons = ButtonColumn(d.panel,
-                                {{"GameOverRestartButton", spec.retryCaption, "green"},
+                                {{"GameOverRestartButton", mode.retryCaption, "green"},
                                  {"GameOverNewGameButton", "New Game", "orange"},
                                  {"GameOverMainMenuButton", "Main Menu", "blue"}},
                                 -42, 72, {230, 62});
     return d.root->AddComponentWith<GameOverUI>([&](GameOverUI& g) {
-        g.hasAd = spec.gameOverHasAd;
-        g._page = spec.page;
+        g.hasAd = mode.gameOverHasAd;
+        g._page = mode.page;
         g.scoreText = score;
         g.bestScoreText = best;
         g.gameOverText = title;
@@ -170,10 +170,10 @@ bool BeginGemModeScene(GemModeParts& parts) {
     return true;
 }
 
-void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemBoardFrame& board, int width, int height) {
+void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& mode, const GemBoardFrame& board, int width, int height) {
     AddGemBoardBackdrop(board, width, height);
     const GemBoardLayout& layout = board.layout;
-    FitCameraToBoardWidth(*parts.camera, std::max(width, spec.minColumns), layout.cellSize,
+    FitCameraToBoardWidth(*parts.camera, std::max(width, mode.minColumns), layout.cellSize,
                           layout.framePadding * layout.cellSize + 0.5f);
     parts.canvasUnit = parts.camera->orthographicSize * 2 / 812.f;
 
@@ -188,7 +188,7 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.propsActionManager = GameObject::Create("PropsActionManager")->AddComponent<PropsActionManager>();
     parts.services = GameObject::Create("Services");
     parts.ads = AddAdsFacade(parts.services);
-    if (spec.startAnalytics) AddAnalyticsStarter(parts.services);
+    if (mode.startAnalytics) AddAnalyticsStarter(parts.services);
 
     parts.hudCanvas = GameObject::Create("HUDCanvas");
     parts.hudCanvas->AddComponent<Canvas>()->sortingOrder = 0;
@@ -197,9 +197,9 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemB
     parts.dialogCanvas = GameObject::Create("DialogCanvas");
     parts.dialogCanvas->AddComponent<Canvas>()->sortingOrder = 20;
     parts.bannerLayer = UI::Filler(parts.dialogCanvas, "Banners");
-    parts.pauseDialog = BuildPauseDialog(parts.dialogCanvas, spec);
-    parts.gameOverDialog = BuildGameOverDialog(parts.dialogCanvas, spec);
-    parts.toast = AddToast(parts.dialogCanvas, spec.toastBottom);
+    parts.pauseDialog = BuildPauseDialog(parts.dialogCanvas, mode);
+    parts.gameOverDialog = BuildGameOverDialog(parts.dialogCanvas, mode);
+    parts.toast = AddToast(parts.dialogCanvas, mode.toastBottom);
 
     parts.audio = GameObject::Create("Audio");
     parts.audioManager = AddAudioManager(parts.audio);

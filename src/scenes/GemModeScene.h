@@ -1,7 +1,7 @@
 #pragma once
 // The parts every gem-mode scene has, built in one call; a mode builder wires its own turn cycle,
 // manager, HUD and extras to what it returns.
-//   auto scene = BuildGemModeScene(spec, [] { GemBoard b = CreateGemBoard(layout); b.mission->Load(1); return b; });
+//   auto scene = BuildGemModeScene(mode, [] { GemBoard b = CreateGemBoard(layout); b.mission->Load(1); return b; });
 //   if (!scene.ok) return;
 //   scene.pauseDialog->gameManager = myManager;
 #include <string>
@@ -81,7 +81,7 @@ struct GemModeScene : GemModeParts {
 // Camera, content and event hub; false (logged) when the content does not load.
 bool BeginGemModeScene(GemModeParts& parts);
 // Everything after the board: `board` is `width` x `height` cells.
-void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& spec, const GemBoardFrame& board, int width, int height);
+void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& mode, const GemBoardFrame& board, int width, int height);
 
 // The developer aids of a --dev run over `grid`: the cell overlay (F3) and the gem replacer (F4, G).
 void AddDeveloperAids(GemModeParts& parts, BaseLevelGrid& grid);
@@ -92,11 +92,11 @@ void AddKeyboardPlay(GemModeParts& parts, BaseLevelGrid& grid);
 // Builds the shared parts; `makeBoard()` creates the board (e.g. CreateGemBoardOf) with its first
 // level loaded into the mission, so its size is known.
 template <class MakeBoard>
-auto BuildGemModeScene(const GemModeSpec& spec, MakeBoard makeBoard) -> GemModeScene<decltype(makeBoard())> {
+auto BuildGemModeScene(const GemModeSpec& mode, MakeBoard makeBoard) -> GemModeScene<decltype(makeBoard())> {
     GemModeScene<decltype(makeBoard())> scene;
     if (!BeginGemModeScene(scene)) return scene;
     scene.board = makeBoard();
-    FinishGemModeScene(scene, spec, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight());
+    FinishGemModeScene(scene, mode, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight());
     if (DeveloperAidsEnabled()) AddDeveloperAids(scene, *scene.board.levelGrid);
     AddKeyboardPlay(scene, *scene.board.levelGrid);
     return scene;

@@ -159,11 +159,11 @@ public:
 }  // namespace
 
 void BuildGlimmerGameScene() {
-    GemModeSpec spec;
-    spec.page = kPage;
-    spec.layout = ClassicLayout();
-    auto scene = BuildGemModeScene(spec, [&spec] {
-        GemBoard board = CreateGemBoard(spec.layout);
+    GemModeSpec mode;
+    mode.page = kPage;
+    mode.layout = ClassicLayout();
+    auto scene = BuildGemModeScene(mode, [&mode] {
+        GemBoard board = CreateGemBoard(mode.layout);
         board.mission->Load(GlimmerRepository::Instance().GetLevel());
         return board;
     });

@@ -157,19 +157,19 @@ void BuildStageBanner(GameObject* layer) {
 }  // namespace
 
 void BuildTimeRushGameScene() {
-    GemModeSpec spec;
-    spec.page = kPage;
-    spec.layout = TimeRushLayout();
-    spec.minColumns = 9;
-    spec.retryCaption = "Retry";
-    spec.toastBottom = 20;  // the prop buttons sit low, under the growth row
-    auto scene = BuildGemModeScene(spec, [&] { return MakeBoard(spec.layout); });
+    GemModeSpec mode;
+    mode.page = kPage;
+    mode.layout = TimeRushLayout();
+    mode.minColumns = 9;
+    mode.retryCaption = "Retry";
+    mode.toastBottom = 20;  // the prop buttons sit low, under the growth row
+    auto scene = BuildGemModeScene(mode, [&] { return MakeBoard(mode.layout); });
     if (!scene.ok) return;
     RushBoard& board = scene.board;
     const int width = board.mission->GetWidth();
     AddGrowthRow(board, width);
     // The prop buttons go under the growth row.
-    scene.propButtonRow->anchoredPosition.y -= spec.layout.cellSize * 1.3f / scene.canvasUnit;
+    scene.propButtonRow->anchoredPosition.y -= mode.layout.cellSize * 1.3f / scene.canvasUnit;
     TimeRushMission* mission = board.mission;
     GemModeProps props = BuildGemModeProps(scene, board, width, mission->GetHeight(),
                                            {.glimmerManager = nullptr, .levelGemSOList = [mission] { return mission->GetGemList(); }});
@@ -200,7 +200,7 @@ void BuildTimeRushGameScene() {
         p.exchangeGemSO = assets.FindGem("gem_exchange");
         p.gemFlashPropsAction = props.flash;
     });
-    AddWarningLineAndMask(spec.layout);
+    AddWarningLineAndMask(mode.layout);
 
     Hud hud = BuildHud(scene.hudCanvas);
     scene.hudCanvas->AddComponentWith<TimeRushUI>([&](TimeRushUI& ui) { WireHud(ui, hud, scene.pauseDialog); });
