@@ -13,7 +13,6 @@
 #include "shell/DevAids.h"
 
 namespace Engine {
-class AudioSource;
 class Camera;
 class RectTransform;
 class SpriteRenderer;
