@@ -5,8 +5,8 @@
 
 #include "block/GameManager.h"
 #include "block/InputController.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

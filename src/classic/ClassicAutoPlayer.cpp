@@ -4,10 +4,10 @@
 
 #include "board/GlimmerLevelGrid.h"
 #include "classic/GlimmerActionAI.h"
-#include "platform/Random.h"
-#include "platform/SampleAdOverlay.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/standins/SampleAdOverlay.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "classic/GlimmerManager.h"
-#include "platform/Motion.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Motion.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "shell/PauseDialogUI.h"
 
 namespace Corvane {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "shell/TimeRushLockUI.h"
 
 namespace Corvane {

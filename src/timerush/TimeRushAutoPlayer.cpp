@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "content/GemSO.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "timerush/TimeRushActionAI.h"
 
 namespace Corvane {
