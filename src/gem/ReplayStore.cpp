@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/SafeFile.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/SafeFile.h"
 
 namespace Corvane {
 
