@@ -55,6 +55,7 @@ GlimmerManager::OnShowGameMissionEventArgs GlimmerManager::MissionArgs() const {
 int GlimmerManager::GetTargetScore() const { return mission ? mission->GetTargetScore() : 0; }
 
 void GlimmerManager::StartGame(bool isLevelUp) {
+    if (!isLevelUp) SeedNewGame();
     ScoreMissionInfo info = repository->GetScoreMissionInfo();
     scoreMissionInfo = info;
     isTriggerMissinoComplete = false;

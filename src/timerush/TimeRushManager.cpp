@@ -44,6 +44,7 @@ void TimeRushManager::StartGame() {
     colorAdjustments_ = nullptr;
     over_ = false;
     if (postProcessingVolume) postProcessingVolume->SetActive(false);
+    SeedNewGame();
     level = 1;
     score = 0;
     lastStageScore = 0;
