@@ -102,7 +102,7 @@ void AudioManager::SoundToPlay(const SoundSO* soundSO) {
     const float volume = soundSO->Volume * _masterVolume;
     float pitch = soundSO->Pitch;
     if (soundSO->RandomizePitch)
-        pitch += Engine::Random::Range(-soundSO->RandomPitchRangeModifier, soundSO->RandomPitchRangeModifier);
+        pitch += Engine::Random::Aside::Range(-soundSO->RandomPitchRangeModifier, soundSO->RandomPitchRangeModifier);
     const bool music = soundSO->audioType == AudioType::Music;
     // Authored sounds name a kit clip, synthesised the first time it is played. Looping music still
     // being made in the background starts once it is made, so the first frames need not wait.
@@ -151,7 +151,7 @@ Engine::AudioSource* AudioManager::PlaySound(const Engine::AudioClipRef& clip, f
 
 void AudioManager::PlayRandomSound(const SoundList& sounds) {
     if (sounds.empty()) return;
-    SoundToPlay(sounds[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(sounds.size())))]);
+    SoundToPlay(sounds[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(sounds.size())))]);
 }
 
 void AudioManager::PlayList(const std::string& listName) {

@@ -117,7 +117,7 @@ Engine::Routine GlimmerUI::BlinkTaregetScore() {
 std::vector<Engine::Color> MissonTargetUI::ShuffleArray(const std::vector<Engine::Color>& array) {
     std::vector<Engine::Color> copy = array;
     for (int k = static_cast<int>(copy.size()); k >= 2; --k) {
-        int j = Engine::Random::Range(0, k);
+        int j = Engine::Random::Aside::Range(0, k);
         std::swap(copy[static_cast<size_t>(k - 1)], copy[static_cast<size_t>(j)]);
     }
     return copy;

@@ -45,6 +45,8 @@ public:
     void TryClearOverflowCount();
     void UpdateOverflowCount(int count);
     TimeRushLevelGrid* GetLevelGrid() const { return levelGrid; }
+    // The pause dialog is open: no push starts or lands until it closes.
+    bool IsPaused() const { return paused_; }
 
     static const char* StateName(State state);
 
@@ -62,7 +64,8 @@ protected:
 private:
     void OnMoveGridUpComplete(const TimeRushLevelGrid::OnMoveGridUpCompleteEventArgs& e);
     Engine::Routine MoveGridRowUpRoutine();
-    Engine::Subscription moveUpSub_;
+    Engine::Subscription moveUpSub_, pauseSub_;
+    bool paused_ = false;
 };
 
 }  // namespace Corvane
