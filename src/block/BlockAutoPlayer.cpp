@@ -19,17 +19,28 @@ void BlockAutoPlayer::Plan() {
     if (!manager || !manager->backgroundManager || !manager->inputController) return Wait(30);
     if (manager->IsGameOver) {
         Wait(45);  // a moment to look at the panel
+        // Mostly another game; now and then back to the menu.
+        if (Engine::Random::Range(0, 12) == 0 && PressButton("GameOverMainMenuButton")) return;
         PressButton("RestartButton");
         return;
     }
     Block* held = manager->inputController->DraggingBlock;
-    // The pause dialog: resume it (or restart now and then); open it once in a while.
+    // The pause dialog: resume it (or restart now and then, answering the question, or leave for
+    // the menu); open it once in a while.
     if (!held && !pressing_) {
+        ButtonSpot spot;
+        if (FindButton("PauseConfirmButton", spot)) {
+            Wait(20);
+            PressButton(Engine::Random::Range(0, 2) == 0 ? "PauseConfirmButton" : "PauseCancelButton");
+            return;
+        }
         bool dialog = false;
         for (auto& b : Buttons()) dialog = dialog || b.name.find("Resume") != std::string::npos;
         if (dialog) {
             Wait(20);
-            if (Engine::Random::Range(0, 6) == 0 && PressButtonContaining("Restart")) return;
+            const int pick = Engine::Random::Range(0, 12);
+            if (pick < 2 && PressButtonContaining("Restart")) return;
+            if (pick == 2 && PressButton("PauseMainMenuButton")) return;
             PressButtonContaining("Resume");
             return;
         }
