@@ -6,7 +6,7 @@
 
 #include "content/Raster.h"
 #include "content/StrokeFont.h"
-#include "platform/ImageIO.h"
+#include "platform/sdl/ImageIO.h"
 
 namespace Corvane {
 

@@ -19,8 +19,8 @@
 #include "balance/PlayerModels.h"
 #include "balance/TimeRushRun.h"
 #include "content/AssetDatabase.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 
 namespace {
 
