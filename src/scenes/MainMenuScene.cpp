@@ -101,20 +101,33 @@ TimeRushParts BuildTimeRushButton(GameObject* canvas, UI::Button* moreGames, Gam
                                       {{P::PositionX, AnimationCurve({{0, 0}, {0.06f, -7}, {0.13f, 6}, {0.2f, -4}, {0.28f, 2}, {0.36f, 0}})}}));
     animator->AddState("unlocking",
                        Clip("unlocking", 0.8f, {{P::Scale, AnimationCurve({{0, 1}, {0.3f, 0.92f}, {0.55f, 1.12f}, {0.8f, 1}})}}));
-    animator->AddTransition("Any", "locked").WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, true);
-    animator->AddTransition("locked", "unlocking").WhenTrigger(TimeRushButtonUI::KEY_ANIM_STATE_UNLOCKING);
-    animator->AddTransition("locked", "unlocked").WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, false);
+    // With motion reduced the button shows its lock without the shake (and the padlock without its pop).
+    animator->AddState("lockedStill", Clip("lockedStill", 0.1f, {{P::PositionX, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    animator->AddTransition("Any", "lockedStill")
+        .WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, true)
+        .WhenBool(TimeRushButtonUI::KEY_ANIM_STILL, true);
+    animator->AddTransition("Any", "locked")
+        .WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, true)
+        .WhenBool(TimeRushButtonUI::KEY_ANIM_STILL, false);
+    for (const char* locked : {"locked", "lockedStill"}) {
+        animator->AddTransition(locked, "unlocking").WhenTrigger(TimeRushButtonUI::KEY_ANIM_STATE_UNLOCKING);
+        animator->AddTransition(locked, "unlocked").WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, false);
+    }
     animator->AddTransition("unlocking", "unlocked").AfterClipEnds();
 
     auto* shadeAnimator = shade->AddComponent<Animator>();
     shadeAnimator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
     shadeAnimator->AddState("locked", Clip("locked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
+    shadeAnimator->AddState("lockedStill", Clip("lockedStill", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
     shadeAnimator->AddState("unlocking", Clip("unlocking", 0.7f, {{P::Alpha, AnimationCurve({{0, 1}, {0.3f, 1}, {0.7f, 0}})}}));
     auto* padlockAnimator = padlock->AddComponent<Animator>();
     padlockAnimator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
     padlockAnimator->AddState("locked", Clip("locked", 0.25f,
                                              {{P::Alpha, AnimationCurve::Linear(0, 1, 0.25f, 1)},
                                               {P::Scale, AnimationCurve({{0, 1.6f}, {0.18f, 0.92f}, {0.25f, 1}})}}));
+    padlockAnimator->AddState("lockedStill", Clip("lockedStill", 0.1f,
+                                                  {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)},
+                                                   {P::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
     padlockAnimator->AddState("unlocking", Clip("unlocking", 0.6f,
                                                 {{P::Rotation, AnimationCurve({{0, 0}, {0.1f, -18}, {0.2f, 16}, {0.3f, -8}, {0.4f, 0}})},
                                                  {P::Scale, AnimationCurve({{0, 1}, {0.3f, 1.3f}, {0.6f, 0.5f}})},

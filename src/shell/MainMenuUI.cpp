@@ -57,6 +57,7 @@ void ContinueDialogUI::Awake() {
     if (_backgroundButton) backgroundSub_ = _backgroundButton->onClick.Subscribe([this] { Hide(); });
     if (_newGameButton) newGameSub_ = _newGameButton->onClick.Subscribe([this] { OnNewGameClick(); });
     if (_continueButton) continueSub_ = _continueButton->onClick.Subscribe([this] { OnContinueClick(); });
+    if (auto* modal = GetComponent<Engine::UI::ModalPanel>()) modal->onBack = [this] { Hide(); };
     Hide();
 }
 

@@ -3,6 +3,7 @@
 #include "classic/GlimmerRepository.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Log.h"
+#include "platform/core/Motion.h"
 #include "platform/core/PreferenceStore.h"
 #include "services/Analytic.h"
 #include "shell/GlobalSettings.h"
@@ -50,7 +51,9 @@ void TimeRushButtonUI::SetUnlock(bool anim) {
 
 void TimeRushButtonUI::SetLocked() {
     isLocked = true;
-    if (animator) animator->SetBool(KEY_ANIM_STATE_LOCK, true);
+    if (!animator) return;
+    animator->SetBool(KEY_ANIM_STILL, Engine::Motion::Reduced());
+    animator->SetBool(KEY_ANIM_STATE_LOCK, true);
 }
 
 void TimeRushButtonUI::ShowLockTips() {
@@ -67,6 +70,7 @@ Engine::Event<> CongratulationDialogUI::OnShowCongratulation;
 void CongratulationDialogUI::Awake() {
     if (continueButton) continueSub_ = continueButton->onClick.Subscribe([this] { CloseDialog(); });
     if (background) backgroundSub_ = background->onClick.Subscribe([this] { CloseDialog(); });
+    if (auto* modal = GetComponent<Engine::UI::ModalPanel>()) modal->onBack = [this] { CloseDialog(); };
 }
 
 void CongratulationDialogUI::OnDestroy() {

@@ -18,6 +18,8 @@ class TimeRushButtonUI : public Engine::Component {
 public:
     static constexpr const char* KEY_ANIM_STATE_LOCK = "lock";
     static constexpr const char* KEY_ANIM_STATE_UNLOCKING = "unlocking";
+    // Bool set with "lock": motion is reduced, show the lock without moving.
+    static constexpr const char* KEY_ANIM_STILL = "still";
 
     Engine::UI::Text* scoreText = nullptr;
     Engine::GameObject* lockTips = nullptr;

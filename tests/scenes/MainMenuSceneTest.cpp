@@ -9,11 +9,14 @@
 #include "classic/GlimmerManager.h"
 #include "classic/GlimmerRepository.h"
 #include "platform/core/Animator.h"
+#include "platform/core/Application.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Network.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/StateDump.h"
+#include "platform/standins/LocalAdNetwork.h"
+#include "platform/standins/SampleAdOverlay.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServiceFacades.h"
 #include "services/AdsController.h"
@@ -140,6 +143,40 @@ TEST_F(MainMenuSceneTest, StoredProgressOffersContinueOrANewGameAfterTheIntersti
     EXPECT_EQ(Positions(), (std::vector<std::string>{"classic.new", "popup.continue", "classic.new", "popup.newgame"}));
 }
 
+TEST_F(MainMenuSceneTest, BackClosesTheOpenDialogOrAdBeforeItQuits) {
+    PreferenceStore::SetInt(GlimmerRepository::KEY_LEVEL, 4);
+    Open();
+    auto press = [this](Engine::KeyCode key) {
+        Queue([key] { Engine::Input::PressKey(key); });
+        Step();
+        Queue([key] { Engine::Input::ReleaseKey(key); });
+        Step();
+    };
+    for (Engine::KeyCode key : {Engine::KeyCode::Escape, Engine::KeyCode::Back}) {
+        ClickObject("ClassicButton");
+        ASSERT_EQ(Menu()["continueDialogShown"], true);
+        press(key);
+        EXPECT_EQ(Menu()["continueDialogShown"], false) << "the dialog closes first";
+        EXPECT_FALSE(Engine::Application::IsQuitRequested());
+        EXPECT_EQ(world().GetActiveScene().name, "MainMenuScene");
+    }
+
+    // An interstitial stays up through its countdown; then the back key closes it.
+    Engine::LocalAdNetwork network;
+    Engine::SampleAdOverlay* ad = Engine::SampleAdOverlay::Show(network, {false, 2, {}});
+    press(Engine::KeyCode::Escape);
+    EXPECT_EQ(Engine::SampleAdOverlay::Current(), ad);
+    EXPECT_FALSE(Engine::Application::IsQuitRequested());
+    StepSeconds(2.5f);
+    press(Engine::KeyCode::Escape);
+    EXPECT_EQ(Engine::SampleAdOverlay::Current(), nullptr);
+    EXPECT_FALSE(Engine::Application::IsQuitRequested()) << "that press closed the ad only";
+
+    press(Engine::KeyCode::Escape);
+    EXPECT_TRUE(Engine::Application::IsQuitRequested()) << "with nothing open it quits";
+    Engine::Application::ClearQuitRequest();
+}
+
 TEST_F(MainMenuSceneTest, ReachingTheThresholdCongratulatesOnceThenUnlocks) {
     PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 16000);
     Open();
@@ -180,6 +217,30 @@ TEST_F(MainMenuSceneTest, BelowTheThresholdTheLockedButtonOnlyShowsTheHint) {
     const nlohmann::json state = Engine::CollectState();
     for (auto& b : state["buttons"]) EXPECT_NE(b["name"], "MoreGamesButton");
     EXPECT_EQ(Positions(), std::vector<std::string>{"timerush.lock"});
+}
+
+TEST_F(MainMenuSceneTest, TheLockedButtonShakesOnEntryOnlyWithFullMotion) {
+    PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 100);
+    for (bool reduced : {true, false}) {
+        PreferenceStore::SetInt("setting_motion", reduced ? 0 : 1);
+        world().LoadSceneImmediate("MainMenuScene");
+        auto* button = world().Find("TimeRushButton")->GetComponent<Engine::RectTransform>();
+        auto* padlock = world().Find("TimeRushPadlock");
+        const float restX = button->anchoredPosition.x;
+        float farthest = 0, biggest = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Step();
+            farthest = std::max(farthest, std::abs(button->anchoredPosition.x - restX));
+            biggest = std::max(biggest, padlock->transform.localScale.x);
+        }
+        ASSERT_EQ(Menu()["timeRushLocked"], true);
+        if (reduced) {
+            EXPECT_EQ(farthest, 0.f) << "no shake with motion reduced";
+            EXPECT_FLOAT_EQ(biggest, 1.f) << "no padlock pop with motion reduced";
+        } else {
+            EXPECT_GT(farthest, 3.f) << "the shake says locked";
+        }
+    }
 }
 
 TEST_F(MainMenuSceneTest, SwitchesAreHeardAndCarryIntoTheGame) {
