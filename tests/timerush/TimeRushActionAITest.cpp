@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/BaseLevelGrid.h"
+#include "props/HammerPropsAction.h"
 #include "props/PropsActionManager.h"
 #include "timerush/TimeRushFixture.h"
 
@@ -234,6 +235,28 @@ TEST_F(TimeRushActionAITest, ALonePropGemFiresOnASingleTap) {
     EXPECT_EQ(Rows()[9], "..AB....") << "the prop gem went, the rest fell and closed toward the middle";
     TapCell(1, 0);  // a lone ordinary gem: nothing
     EXPECT_EQ(ai->state, State::WaitingForUser);
+}
+
+TEST_F(TimeRushActionAITest, ANewGameDuringAPropUseLeavesNothingSelected) {
+    Corvane::PropsSO hammerSO{"hammer"};
+    auto* holder = world().CreateObject("Props");
+    auto* hammer = holder->AddComponentWith<Corvane::HammerPropsAction>([&](auto& p) { p.propsSO = &hammerSO; });
+    auto* props = holder->AddComponent<Corvane::PropsActionManager>();
+    ai->propsActionManager = props;
+    Draw({"........", "........", "........", "........", "........", "........", "........", "AA......", "BB......",
+          "CC......"});
+    ai->SetPropsAction(hammer);
+    TapCell(0, 0);
+    ASSERT_FALSE(hammer->IsIdle());
+    manager->NewGame();
+    EXPECT_FALSE(props->HasSelectAction());
+    growup->StopGroup();
+    Draw({"........", "........", "........", "........", "........", "........", "........", "........", "........",
+          "AB......"});
+    TapCell(0, 0);  // a lone gem: an ordinary tap does nothing; the hammer would have taken it
+    EXPECT_TRUE(hammer->IsIdle());
+    EXPECT_EQ(ai->state, State::WaitingForUser);
+    EXPECT_EQ(Rows()[9], "AB......");
 }
 
 }  // namespace
