@@ -55,7 +55,8 @@ GlimmerManager::OnShowGameMissionEventArgs GlimmerManager::MissionArgs() const {
 int GlimmerManager::GetTargetScore() const { return mission ? mission->GetTargetScore() : 0; }
 
 void GlimmerManager::StartGame(bool isLevelUp) {
-    ScoreMissionInfo info = GlimmerRepository::Instance().GetScoreMissionInfo();
+    if (!isLevelUp) SeedNewGame();
+    ScoreMissionInfo info = repository->GetScoreMissionInfo();
     scoreMissionInfo = info;
     isTriggerMissinoComplete = false;
     score = info.score;
@@ -81,14 +82,14 @@ void GlimmerManager::StartGame(bool isLevelUp) {
 }
 
 void GlimmerManager::SetLevelUp() {
-    auto& repo = GlimmerRepository::Instance();
+    auto& repo = *repository;
     if (score > scoreMissionInfo.bestScore) repo.SetBestScore(score);
     repo.Save(score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
     StartGame(true);
 }
 
 void GlimmerManager::SetGameOver() {
-    auto& repo = GlimmerRepository::Instance();
+    auto& repo = *repository;
     bool isBest = false;
     if (score > scoreMissionInfo.bestScore) {
         repo.SetBestScore(score);
@@ -99,12 +100,12 @@ void GlimmerManager::SetGameOver() {
 }
 
 void GlimmerManager::RestartGame() {
-    GlimmerRepository::Instance().Save(scoreMissionInfo.score, scoreMissionInfo.level);
+    repository->Save(scoreMissionInfo.score, scoreMissionInfo.level);
     StartGame(false);
 }
 
 void GlimmerManager::NewGame() {
-    GlimmerRepository::Instance().Reset();
+    repository->Reset();
     StartGame(false);
 }
 

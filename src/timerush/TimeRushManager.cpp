@@ -45,6 +45,7 @@ void TimeRushManager::StartGame() {
     over_ = false;
     bestSetThisGame_ = false;
     if (postProcessingVolume) postProcessingVolume->SetActive(false);
+    SeedNewGame();
     level = 1;
     score = 0;
     lastStageScore = 0;

@@ -25,7 +25,8 @@ std::map<std::string, int> g_values;
 std::string g_folder;
 bool g_open = false;
 bool g_failBeforeRename = false;
-bool g_reportedWriteFailure = false;  // one line per folder, not one per save
+bool g_reportedWriteFailure = false;
+std::optional<std::map<std::string, int>> g_sandboxed;  // the values the sandbox began with  // one line per folder, not one per save
 
 void ReportWriteFailure(const std::string& line) {
     if (g_reportedWriteFailure) return;
@@ -143,6 +144,7 @@ void SetAside(const fs::path& file) {
 void PreferenceStore::Open(const std::string& folder) {
     WaitForSaves();
     g_values.clear();
+    g_sandboxed.reset();
     g_folder = folder;
     g_open = true;
     g_reportedWriteFailure = false;
@@ -219,8 +221,22 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::FailNextSaveBeforeRename() { g_failBeforeRename = true; }
 
+void PreferenceStore::BeginSandbox() {
+    EnsureOpen();
+    if (!g_sandboxed) g_sandboxed = g_values;
+}
+
+void PreferenceStore::EndSandbox() {
+    if (!g_sandboxed) return;
+    g_values = std::move(*g_sandboxed);
+    g_sandboxed.reset();
+}
+
+bool PreferenceStore::IsSandboxed() { return g_sandboxed.has_value(); }
+
 bool PreferenceStore::Save() {
     EnsureOpen();
+    if (g_sandboxed) return true;
     WaitForSaves();
     std::string error;
     if (!WriteStore(g_folder, Snapshot(), error)) {
@@ -231,6 +247,7 @@ bool PreferenceStore::Save() {
 }
 
 void PreferenceStore::SaveInBackground() {
+    if (g_sandboxed) return;
 #ifndef __EMSCRIPTEN__
     if (g_background) {
         EnsureOpen();
