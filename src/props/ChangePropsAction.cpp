@@ -14,13 +14,13 @@ void ChangePropsAction::Awake() {
     // The pause dialog must not lie under the palette: opening it cancels the palette first.
     if (AIEventManager::Instance)
         pauseSub_ = AIEventManager::Instance->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) {
-            if (pause) CancelPalette();
+            if (pause) CancelWaiting();
         });
 }
 
 void ChangePropsAction::OnDestroy() { pauseSub_.Reset(); }
 
-bool ChangePropsAction::CancelPalette() {
+bool ChangePropsAction::CancelWaiting() {
     if (IsIdle() || !palleteSelectionUI || !palleteSelectionUI->IsShown()) return false;
     palleteSelectionUI->Hide();
     Cancel();

@@ -29,7 +29,7 @@ public:
     void AbortUse() override;
     // A palette the player has not answered yet is closed as its backdrop would (the unit stays
     // taken); false when none is open.
-    bool CancelPalette();
+    bool CancelWaiting() override;
 
     void Awake() override;
     void OnDestroy() override;

@@ -28,6 +28,12 @@ void PropsActionManager::AbortUses() {
     if (selectedAction) SetPropsAction(static_cast<BasePropsAction*>(nullptr));
 }
 
+bool PropsActionManager::CancelWaitingUse() {
+    for (auto* p : basePropsActionArray)
+        if (p->CancelWaiting()) return true;
+    return false;
+}
+
 bool PropsActionManager::TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const {
     for (auto* p : basePropsActionArray)
         if (auto* gemProps = dynamic_cast<BaseGemPropsAction*>(p); gemProps && gemProps->HasMatchGemSO(gemSO)) {

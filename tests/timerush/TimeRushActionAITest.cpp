@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "board/BaseLevelGrid.h"
+#include "props/ChangePropsAction.h"
 #include "props/HammerPropsAction.h"
+#include "props/PalleteSelectionUI.h"
 #include "props/PropsActionManager.h"
 #include "timerush/TimeRushFixture.h"
 
@@ -257,6 +259,36 @@ TEST_F(TimeRushActionAITest, ANewGameDuringAPropUseLeavesNothingSelected) {
     EXPECT_TRUE(hammer->IsIdle());
     EXPECT_EQ(ai->state, State::WaitingForUser);
     EXPECT_EQ(Rows()[9], "AB......");
+}
+
+// The colour change is not offered in time rush, but a use that waits on the player must not hold
+// a due push for ever: the push closes the palette as a cancel would, then goes ahead.
+TEST_F(TimeRushActionAITest, ADuePushCancelsAPaletteThatWaitsOnThePlayer) {
+    Corvane::PropsSO changeSO{"change"};
+    auto* palleteObject = world().CreateObject("Pallete");
+    auto* pallete = palleteObject->AddComponent<Corvane::PalleteSelectionUI>();
+    auto* holder = world().CreateObject("Props");
+    auto* change = holder->AddComponentWith<Corvane::ChangePropsAction>([&](auto& p) {
+        p.propsSO = &changeSO;
+        p.palleteSelectionUI = pallete;
+        p.palleteGemSO = Kind('F');
+        p.avaliableGemSOList = [this] { return std::vector<const Corvane::GemSO*>{Kind('A'), Kind('B')}; };
+    });
+    ai->propsActionManager = holder->AddComponent<Corvane::PropsActionManager>();
+    Step();
+    Draw({"........", "........", "........", "........", "........", "........", "........", "........", "........",
+          "AB......"});
+    ai->SetPropsAction(change);
+    TapCell(0, 0);
+    ASSERT_TRUE(pallete->IsShown());
+    Step(120);
+    EXPECT_EQ(ai->state, State::Busy) << "the palette waits on the player";
+    FillGrowth("CDCDCDCD");
+    StepUntil([this] { return !pushFrames.empty(); }, 2);
+    ASSERT_EQ(pushFrames.size(), 1u) << "the push came";
+    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_TRUE(change->IsIdle());
+    EXPECT_EQ(Rows()[8], "..AB....") << "the cell as it was (closed toward the middle), moved up a row";
 }
 
 }  // namespace
