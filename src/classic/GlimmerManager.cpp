@@ -2,6 +2,7 @@
 
 #include "board/ScoreMission.h"
 #include "classic/AIEventManager.h"
+#include "platform/Log.h"
 #include "platform/Saturating.h"
 #include "platform/World.h"
 #include "shell/RoutineExtension.h"
@@ -80,10 +81,18 @@ void GlimmerManager::StartGame(bool isLevelUp) {
     OnGameStart.Raise(args);
 }
 
+namespace {
+// Said before it is stored, so a log of a killed run names every pair its saves can hold.
+void StoreProgress(int score, int level) {
+    Engine::Log::Info("GlimmerManager: stage " + std::to_string(level) + " starts with " + std::to_string(score) + " points");
+    GlimmerRepository::Instance().Save(score, level);
+}
+}  // namespace
+
 void GlimmerManager::SetLevelUp() {
     auto& repo = GlimmerRepository::Instance();
     if (score > scoreMissionInfo.bestScore) repo.SetBestScore(score);
-    repo.Save(score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
+    StoreProgress(score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
     StartGame(true);
 }
 
@@ -99,7 +108,7 @@ void GlimmerManager::SetGameOver() {
 }
 
 void GlimmerManager::RestartGame() {
-    GlimmerRepository::Instance().Save(scoreMissionInfo.score, scoreMissionInfo.level);
+    StoreProgress(scoreMissionInfo.score, scoreMissionInfo.level);
     StartGame(false);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/PreferenceStore.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,7 @@ std::map<std::string, int> g_values;
 std::string g_folder;
 bool g_open = false;
 bool g_failBeforeRename = false;
+std::atomic<int> g_savesLeft{-1};  // test seam: saves still allowed to reach the disk, -1 for no limit
 bool g_reportedWriteFailure = false;  // one line per folder, not one per save
 
 void ReportWriteFailure(const std::string& line) {
@@ -35,6 +37,7 @@ void ReportWriteFailure(const std::string& line) {
 
 // Writes `text` as the store's file in `folder`; false with `error` when it could not.
 bool WriteStore(const std::string& folder, const std::string& text, std::string& error) {
+    if (g_savesLeft == 0) return true;  // the process is "dead": nothing more reaches the disk
     fs::path file = fs::path(folder) / PreferenceStore::kFileName;
     auto temporary = SafeFile::WriteTemporary(file.string(), text, error);
     if (!temporary) {
@@ -50,6 +53,7 @@ bool WriteStore(const std::string& folder, const std::string& text, std::string&
         error = "Cannot replace the preference file: " + error;
         return false;
     }
+    if (g_savesLeft > 0) --g_savesLeft;
     return true;
 }
 
@@ -146,6 +150,7 @@ void PreferenceStore::Open(const std::string& folder) {
     g_folder = folder;
     g_open = true;
     g_reportedWriteFailure = false;
+    g_savesLeft = -1;
     fs::path file = fs::path(folder) / kFileName;
     std::optional<std::string> text;
     std::string problem;
@@ -218,6 +223,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::FailNextSaveBeforeRename() { g_failBeforeRename = true; }
+void PreferenceStore::StopWritingAfterNextSave() { g_savesLeft = 1; }
 
 bool PreferenceStore::Save() {
     EnsureOpen();

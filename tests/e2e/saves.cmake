@@ -26,4 +26,10 @@ if(Python3_Interpreter_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/kill.py
                    $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-data/kill ${kills})
   set_tests_properties(e2e.saves.kill_test PROPERTIES TIMEOUT 1200)
+  # The classic game killed while it saves stages: every stored stage and score is a pair it showed.
+  math(EXPR classic_kills "${kills} / 3")
+  add_test(NAME e2e.saves.kill_test_classic
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/kill.py
+                   $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-data/kill-classic ${classic_kills} 1 GlimmerGameScene)
+  set_tests_properties(e2e.saves.kill_test_classic PROPERTIES TIMEOUT 1200)
 endif()
