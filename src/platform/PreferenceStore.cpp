@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 #ifndef __EMSCRIPTEN__
 #include <condition_variable>
 #include <mutex>
@@ -144,6 +145,65 @@ void SetAside(const fs::path& file) {
 }
 }  // namespace
 
+namespace {
+// Reads the file as one object of integers. An integer too long even for 64 bits reaches the
+// reader as a float with its text: it is out of range, as one beyond 32 bits is, not corrupt.
+class StoreReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::string problem;  // why the file is not an object of integers; empty when it is
+    std::map<std::string, int> values;
+    std::vector<std::pair<std::string, std::string>> outOfRange;  // key, the number as written
+
+    bool null() override { return NotInteger(); }
+    bool boolean(bool) override { return NotInteger(); }
+    bool number_integer(number_integer_t v) override { return Integer(v >= INT_MIN && v <= INT_MAX, v, std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        bool fits = v <= static_cast<uint64_t>(INT_MAX);
+        return Integer(fits, fits ? static_cast<int64_t>(v) : 0, std::to_string(v));
+    }
+    bool number_float(number_float_t, const string_t& text) override {
+        size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+        if (text.size() > sign && text.find_first_not_of("0123456789", sign) == std::string::npos)
+            return Integer(false, 0, text);
+        return NotInteger();
+    }
+    bool string(string_t&) override { return NotInteger(); }
+    bool binary(binary_t&) override { return NotInteger(); }
+    bool start_object(size_t) override { return depth_++ == 0 || NotInteger(); }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(size_t) override { return NotInteger(); }
+    bool end_array() override { return true; }
+    bool key(string_t& key) override {
+        key_ = key;
+        return true;
+    }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override {
+        if (problem.empty()) problem = "it is not valid JSON";
+        return false;
+    }
+
+private:
+    bool NotInteger() {
+        problem = depth_ == 0 ? "it is not a JSON object" : "the value of \"" + key_ + "\" is not an integer";
+        return false;
+    }
+    bool Integer(bool fits, int64_t value, std::string text) {
+        if (depth_ == 0) return NotInteger();
+        values.erase(key_);
+        if (fits)
+            values[key_] = static_cast<int>(value);
+        else
+            outOfRange.emplace_back(key_, std::move(text));
+        return true;
+    }
+    int depth_ = 0;
+    std::string key_;
+};
+}  // namespace
+
 void PreferenceStore::Open(const std::string& folder) {
     WaitForSaves();
     g_values.clear();
@@ -154,20 +214,11 @@ void PreferenceStore::Open(const std::string& folder) {
     fs::path file = fs::path(folder) / kFileName;
     std::optional<std::string> text;
     std::string problem;
-    nlohmann::json doc;
+    StoreReader reader;
     if (SafeFile::ReadAll(file.string(), kMaxFileBytes, text, problem)) {
         if (!text) return;  // first start
-        doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded())
-            problem = "it is not valid JSON";
-        else if (!doc.is_object())
-            problem = "it is not a JSON object";
-        else
-            for (auto& [key, value] : doc.items())
-                if (!value.is_number_integer()) {
-                    problem = "the value of \"" + key + "\" is not an integer";
-                    break;
-                }
+        if (!nlohmann::json::sax_parse(*text, &reader) && reader.problem.empty()) reader.problem = "it is not valid JSON";
+        problem = reader.problem;
     }
     if (!problem.empty()) {
         // Kept aside, so the first save cannot replace values that may still be recovered.
@@ -175,16 +226,10 @@ void PreferenceStore::Open(const std::string& folder) {
         SetAside(file);
         return;
     }
-    for (auto& [key, value] : doc.items()) {
-        bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                               : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
-        if (!fits) {
-            Log::Error("The preference file " + file.string() + ": the value of \"" + key + "\" (" + value.dump() +
-                       ") is outside the integer range; dropped");
-            continue;
-        }
-        g_values[key] = static_cast<int>(value.get<int64_t>());
-    }
+    for (auto& [key, number] : reader.outOfRange)
+        Log::Error("The preference file " + file.string() + ": the value of \"" + key + "\" (" + number +
+                   ") is outside the integer range; dropped");
+    g_values = std::move(reader.values);
 }
 
 void PreferenceStore::EnsureOpen() {
