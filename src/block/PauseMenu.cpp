@@ -3,9 +3,9 @@
 #include "block/BlockKeyboard.h"
 #include "block/GameManager.h"
 #include "block/InputController.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/Input.h"
+#include "platform/core/UI.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "props/PropsActionManager.h"
 #include "visual/GlimmerVisual.h"
 

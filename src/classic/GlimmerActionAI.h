@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "board/GlimmerLevelGrid.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 

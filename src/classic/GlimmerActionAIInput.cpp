@@ -1,5 +1,5 @@
 #include "classic/GlimmerActionAI.h"
-#include "platform/UI.h"
+#include "platform/core/UI.h"
 #include "props/PropsActionManager.h"
 #include "services/UserInput.h"
 #include "visual/GemGridVisual.h"

@@ -1,11 +1,11 @@
 #include "classic/GlimmerManager.h"
 
 #include "board/ScoreMission.h"
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/Saturating.h"
-#include "platform/World.h"
-#include "shell/RoutineExtension.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Saturating.h"
+#include "platform/core/World.h"
+#include "services/RoutineExtension.h"
 
 namespace Corvane {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "classic/BaseGameManager.h"
+#include "gem/BaseGameManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerRepository.h"
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace Corvane {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 
 namespace Corvane {
 

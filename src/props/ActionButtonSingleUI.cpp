@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
 #include "props/PropsActionManager.h"
 #include "props/PropsRepository.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
-#include "shell/TimeUtils.h"
-#include "shell/Toast.h"
+#include "services/TimeUtils.h"
+#include "gem/Toast.h"
 
 namespace Corvane {
 

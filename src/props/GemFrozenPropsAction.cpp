@@ -1,7 +1,7 @@
 #include "props/GemFrozenPropsAction.h"
 
 #include "board/BaseLevelGrid.h"
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "visual/GemGridVisual.h"
 
 namespace Corvane {

@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 #include "props/BasePropsAction.h"
 
 namespace Corvane {

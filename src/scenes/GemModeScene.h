@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "scenes/GemBoardBuilder.h"
 #include "shell/DevAids.h"
 

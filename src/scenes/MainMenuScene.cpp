@@ -1,12 +1,12 @@
 #include <string>
 
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "classic/GlimmerRepository.h"
 #include "content/AssetDatabase.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/UI.h"
 #include "scenes/MainMenuParts.h"
 #include "scenes/SceneBuilders.h"
 #include "shell/KeyboardFocus.h"

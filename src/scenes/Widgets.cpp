@@ -4,10 +4,10 @@
 
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "services/SettingButtonUI.h"
 #include "shell/ScaleUp.h"
-#include "shell/Toast.h"
+#include "gem/Toast.h"
 
 namespace Corvane::Widgets {
 

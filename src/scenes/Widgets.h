@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/UI.h"
-#include "platform/UIWidgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/UI.h"
+#include "platform/core/UIWidgets.h"
 
 namespace Corvane {
 class SettingButtonUI;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdsSdk.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/standins/AdsSdk.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 

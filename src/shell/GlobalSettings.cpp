@@ -1,12 +1,12 @@
 #include "shell/GlobalSettings.h"
 
 #include "content/SceneTable.h"
-#include "platform/Application.h"
-#include "platform/Haptics.h"
-#include "platform/Input.h"
-#include "platform/ResetRegistry.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Application.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Input.h"
+#include "platform/core/ResetRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

@@ -1,8 +1,8 @@
 #include "shell/Loader.h"
 
 #include "content/SceneTable.h"
-#include "platform/ResetRegistry.h"
-#include "platform/World.h"
+#include "platform/core/ResetRegistry.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "classic/GlimmerRepository.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
 #include "shell/Loader.h"

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/UI.h"
 
 namespace Corvane {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "shell/TimeRushLockUI.h"
 
 namespace Corvane {
@@ -26,7 +26,7 @@ void MenuAutoPlayer::Plan() {
     for (auto& b : Buttons())
         if (!menu.count(b.name)) dialog.push_back(b);
     if (!dialog.empty()) {
-        Tap(dialog[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(dialog.size())))].center);
+        Tap(dialog[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(dialog.size())))].center);
         return;
     }
     auto* timeRush = Engine::World::Instance().FindObjectOfType<TimeRushButtonUI>();
@@ -35,7 +35,7 @@ void MenuAutoPlayer::Plan() {
         if (PressButton(g_visits++ % 2 == 0 ? "TimeRushButton" : "ClassicButton")) return;
     }
     // Locked, a press only shows the hint.
-    if (Engine::Random::Range(0, 5) == 0 && PressButton("TimeRushButton")) return;
+    if (Engine::Random::Aside::Range(0, 5) == 0 && PressButton("TimeRushButton")) return;
     PressButton("ClassicButton");
 }
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "classic/AIEventManager.h"
-#include "platform/Animator.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
 #include "shell/Loader.h"
-#include "shell/Toast.h"
+#include "gem/Toast.h"
 
 namespace Corvane {
 

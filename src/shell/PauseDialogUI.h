@@ -2,11 +2,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "classic/BaseGameManager.h"
-#include "platform/StateDump.h"
-#include "platform/UI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "gem/BaseGameManager.h"
+#include "platform/core/StateDump.h"
+#include "platform/core/UI.h"
 
 namespace Engine {
 class Animator;

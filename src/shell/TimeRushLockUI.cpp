@@ -1,13 +1,13 @@
 #include "shell/TimeRushLockUI.h"
 
 #include "classic/GlimmerRepository.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
 #include "services/Analytic.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Loader.h"
-#include "shell/RoutineExtension.h"
+#include "services/RoutineExtension.h"
 
 namespace Corvane {
 

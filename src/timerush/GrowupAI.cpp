@@ -1,9 +1,9 @@
 #include "timerush/GrowupAI.h"
 
-#include "classic/AIEventManager.h"
-#include "classic/BaseGameManager.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "gem/AIEventManager.h"
+#include "gem/BaseGameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "timerush/TimeRushLevelGrid.h"
 #include "timerush/TimeRushMission.h"
 

@@ -1,9 +1,9 @@
 #include "timerush/TimeRushActionAI.h"
 
 #include "content/GemSO.h"
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/UI.h"
 #include "props/PropsActionManager.h"
 #include "services/UserInput.h"
 #include "timerush/GrowupAI.h"

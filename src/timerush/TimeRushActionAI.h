@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 #include "timerush/TimeRushLevelGrid.h"
 
 namespace Corvane {

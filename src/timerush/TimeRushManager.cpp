@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/Renderer.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "timerush/TimeRushActionAI.h"
 #include "timerush/TimeRushMission.h"
 #include "timerush/TimeRushRepository.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "classic/BaseGameManager.h"
-#include "platform/Event.h"
+#include "gem/BaseGameManager.h"
+#include "platform/core/Event.h"
 
 namespace Engine {
 class ColorAdjustments;

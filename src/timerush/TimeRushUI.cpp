@@ -1,9 +1,9 @@
 #include "timerush/TimeRushUI.h"
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "shell/GlimmerUI.h"
 #include "shell/PauseDialogUI.h"
 #include "timerush/TimeRushManager.h"

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/Network.h"
+#include "platform/core/Network.h"
 #include "props/ActionButtonSingleUI.h"
 #include "props/HammerPropsAction.h"
 #include "props/PropsFixture.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
-#include "shell/TimeUtils.h"
-#include "shell/Toast.h"
+#include "services/TimeUtils.h"
+#include "gem/Toast.h"
 #include "support/FakeAdsSdk.h"
 #include "support/FakeAnalyticsSdk.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "classic/AIEventManager.h"
-#include "platform/Audio.h"
-#include "platform/Renderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/StateDump.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/StateDump.h"
 #include "scenes/Scenes.h"
 #include "services/Analytic.h"
 #include "shell/PauseDialogUI.h"
