@@ -18,6 +18,10 @@ add_test(NAME e2e.saves.autoplay_menu_unlocked_time_rush
 # `python3 tests/e2e/saves/kill.py build/release/glimmerloom /tmp/kill 1000` runs more.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
+  # Bad command lines, scripts and content files end the start with one line; an early SIGTERM exits 143.
+  add_test(NAME e2e.saves.outside_input_refused
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/outside_input.py
+                   $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-data/outside-input)
   if(GLIMMER_SANITIZE)
     set(kills 40)
   else()

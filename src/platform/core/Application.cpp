@@ -53,6 +53,13 @@ void Application::InstallInterruptHandlers() {
     action.sa_flags = SA_RESTART;  // file writes in progress carry on
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A signal blocked by the starting process stays blocked across exec: it would never reach
+    // the handlers, and one already pending arrives now, counted like any other.
+    sigset_t ours;
+    sigemptyset(&ours);
+    sigaddset(&ours, SIGINT);
+    sigaddset(&ours, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
 int Application::InterruptSignal() { return g_interrupt; }
