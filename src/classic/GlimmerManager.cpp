@@ -56,7 +56,8 @@ GlimmerManager::OnShowGameMissionEventArgs GlimmerManager::MissionArgs() const {
 int GlimmerManager::GetTargetScore() const { return mission ? mission->GetTargetScore() : 0; }
 
 void GlimmerManager::StartGame(bool isLevelUp) {
-    ScoreMissionInfo info = GlimmerRepository::Instance().GetScoreMissionInfo();
+    if (!isLevelUp) SeedNewGame();
+    ScoreMissionInfo info = repository->GetScoreMissionInfo();
     scoreMissionInfo = info;
     isTriggerMissinoComplete = false;
     score = info.score;
@@ -83,21 +84,21 @@ void GlimmerManager::StartGame(bool isLevelUp) {
 
 namespace {
 // Said before it is stored, so a log of a killed run names every pair its saves can hold.
-void StoreProgress(int score, int level) {
+void StoreProgress(GlimmerRepository& repo, int score, int level) {
     Engine::Log::Info("GlimmerManager: stage " + std::to_string(level) + " starts with " + std::to_string(score) + " points");
-    GlimmerRepository::Instance().Save(score, level);
+    repo.Save(score, level);
 }
 }  // namespace
 
 void GlimmerManager::SetLevelUp() {
-    auto& repo = GlimmerRepository::Instance();
+    auto& repo = *repository;
     if (score > scoreMissionInfo.bestScore) repo.SetBestScore(score);
-    StoreProgress(score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
+    StoreProgress(repo, score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
     StartGame(true);
 }
 
 void GlimmerManager::SetGameOver() {
-    auto& repo = GlimmerRepository::Instance();
+    auto& repo = *repository;
     bool isBest = false;
     if (score > scoreMissionInfo.bestScore) {
         repo.SetBestScore(score);
@@ -108,12 +109,12 @@ void GlimmerManager::SetGameOver() {
 }
 
 void GlimmerManager::RestartGame() {
-    StoreProgress(scoreMissionInfo.score, scoreMissionInfo.level);
+    StoreProgress(*repository, scoreMissionInfo.score, scoreMissionInfo.level);
     StartGame(false);
 }
 
 void GlimmerManager::NewGame() {
-    GlimmerRepository::Instance().Reset();
+    repository->Reset();
     StartGame(false);
 }
 

@@ -31,6 +31,7 @@ public:
     static Engine::Event<const OnShowGameMissionEventArgs&> OnShowGameMissionEnd;
 
     ScoreMission* mission = nullptr;  // scene data
+    GlimmerRepository* repository = &GlimmerRepository::Instance();  // scene data: the daily board keeps its own
     GlimmerActionAI* glimmerActionAI = nullptr;
     ScoreMissionInfo scoreMissionInfo;
     int score = 0;

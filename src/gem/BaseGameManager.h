@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Event.h"
@@ -32,6 +34,16 @@ public:
 
     virtual void RestartGame() = 0;
     virtual void NewGame() = 0;
+
+    // The seed the game in play began with: with the inputs that reached it, it makes the game.
+    uint64_t gameSeed = 0;
+    // Scene data: every game begins with this seed instead of a drawn one (the daily board, a watched replay).
+    std::optional<uint64_t> seedForNewGames;
+
+protected:
+    // Seeds the rules' random source as a game begins, before its first board is made. A run that
+    // was just seeded keeps that seed, so `--seed N` still names the first game's boards.
+    void SeedNewGame();
 };
 
 }  // namespace Corvane

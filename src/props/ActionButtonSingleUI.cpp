@@ -59,7 +59,8 @@ void ActionButtonSingleUI::ShowAd() {
     const int64_t now = TimeUtils::currentSeconds();
     if (now - lastClickTime < clickInterval) return;
     lastClickTime = now;
-    if (!AdsController::Instance()) return;
+    // Without ads nothing can refill the stock: say so, as the other refusals do.
+    if (!AdsController::Instance()) return Toast::ShowToast(AdsController::kNoAdsMessage);
     std::weak_ptr<ActionButtonSingleUI*> alive = alive_;
     const PropsSO* kind = propsSO;
     AdsController::ShowRewardedAds(

@@ -30,6 +30,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void EndFreezeForNewGame();
     Engine::Subscription gameStartSub_;
     bool freezing_ = false;
 };

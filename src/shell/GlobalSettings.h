@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/core/GameObject.h"
 
+namespace Engine::UI {
+class ModalPanel;
+}
+
 namespace Corvane {
 
 // The one settings object of the process; survives scene loads. A later copy removes itself.
@@ -17,6 +21,8 @@ public:
     void Update() override;
 
     static void ResetForTests() { Instance = nullptr; }
+    // The open dialog on top of the scene, or null.
+    static Engine::UI::ModalPanel* TopDialog();
 
 private:
     bool duplicate_ = false;

@@ -35,6 +35,8 @@ void PauseDialogUI::Awake() {
     if (confirmPanel) confirmPanel->SetActive(false);
     if (gameManager)
         gameStartSub_ = gameManager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs& e) { level_ = e.level; });
+    // A time-rush stage advances within the game: the question names the stage being played.
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const AIEventManager::OnLevelUpEventArgs& e) { level_ = e.level; });
     // The game-over dialog replaces the pause: a level lost while paused must not leave it open
     // underneath, and no pause opens until the next game starts.
     gameOverSub_ = BaseGameManager::OnGameOver.Subscribe([this](const BaseGameManager::OnGameOverEventArgs&) {

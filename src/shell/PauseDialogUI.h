@@ -55,7 +55,7 @@ public:
     void Awake() override;
 
 private:
-    Engine::Subscription gameOverSub_, gameStartSub_;
+    Engine::Subscription gameOverSub_, gameStartSub_, levelUpSub_;
     int level_ = 1;  // of the game in progress, for the question
 };
 

@@ -30,6 +30,8 @@ void TimeRushActionAI::Awake() {
     if (!levelGrid) Engine::Log::Error(name + "levelGrid is not set");
     if (!growupAI) Engine::Log::Error(name + "growupAI is not set");
     if (!userInput) Engine::Log::Error(name + "userInput is not set");
+    if (AIEventManager::Instance)
+        pauseSub_ = AIEventManager::Instance->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) { paused_ = pause; });
 }
 
 void TimeRushActionAI::OnEnable() {
@@ -48,6 +50,7 @@ void TimeRushActionAI::StartGameMission(int width, int height, BaseLevelGrid::Cr
     overflowCountMax = height;
     overflowCount = 0;
     isBusy = false;
+    paused_ = false;
     levelGrid->SetupGameStart();
     state = State::WaitingForUser;
 }
@@ -87,6 +90,7 @@ void TimeRushActionAI::Update() {
 }
 
 void TimeRushActionAI::HandleWaiting() {
+    if (paused_) return;
     if (levelGrid->IsGrowupGridFull()) {
         state = State::MoveGridRowUp;
         isBusy = false;
@@ -174,6 +178,9 @@ void TimeRushActionAI::TryClearOverflowCount() {
 
 Engine::Routine TimeRushActionAI::MoveGridRowUpRoutine() {
     co_await Engine::WaitForSeconds{moveGridRowUpTimeMax};
+    // A push that fell due just before the pause waits for the resume: under the dialog the board
+    // neither moves nor overflows.
+    while (paused_) co_await Engine::NextFrame{};
     levelGrid->MoveGridUp();
     co_await Engine::WaitForSeconds{moveGridRowUpTimeMax};
     isBusy = false;

@@ -60,6 +60,8 @@ public:
     void TryClearOverflowCount();
     void UpdateOverflowCount(int count);
     TimeRushLevelGrid* GetLevelGrid() const { return levelGrid; }
+    // The pause dialog is open: no push starts or lands until it closes.
+    bool IsPaused() const { return paused_; }
 
     static const char* StateName(State state);
 
@@ -74,7 +76,8 @@ private:
     Engine::Routine MoveGridRowUpRoutine();
     Engine::Routine MatchingRoutine();
     Engine::Routine FallingRoutine();
-    Engine::Subscription moveUpSub_;
+    Engine::Subscription moveUpSub_, pauseSub_;
+    bool paused_ = false;
 };
 
 }  // namespace Corvane

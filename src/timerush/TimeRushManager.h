@@ -62,6 +62,7 @@ private:
     Engine::ColorAdjustments* colorAdjustments_ = nullptr;
     Engine::RoutineHandle fadeRoutine_;
     bool over_ = false;
+    bool bestSetThisGame_ = false;
     Engine::Subscription levelEndSub_, matchingSub_, propsSub_;
 };
 

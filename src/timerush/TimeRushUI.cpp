@@ -108,10 +108,17 @@ void TimeRushMissionUI::Awake() {
         SetActivate();
         StartShowStageText(e.level);
     });
+    // The banner of the last game's advance does not carry into a new one.
+    if (AIEventManager::Instance)
+        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
+            [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { SetInactivate(); });
     SetInactivate();
 }
 
-void TimeRushMissionUI::OnDestroy() { levelUpSub_.Reset(); }
+void TimeRushMissionUI::OnDestroy() {
+    levelUpSub_.Reset();
+    gameStartSub_.Reset();
+}
 
 std::vector<Engine::Color> TimeRushMissionUI::ShuffleArray(const std::vector<Engine::Color>& array) {
     return MissonTargetUI::ShuffleArray(array);

@@ -76,7 +76,7 @@ public:
 
 private:
     Engine::Routine ShowStageText(int level);
-    Engine::Subscription levelUpSub_;
+    Engine::Subscription levelUpSub_, gameStartSub_;
 };
 
 }  // namespace Corvane

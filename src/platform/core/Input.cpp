@@ -35,6 +35,7 @@ bool Input::touchSupported = false;
 bool Input::GetKeyDown(KeyCode key) { return g_down[Index(key)]; }
 bool Input::GetKey(KeyCode key) { return g_held[Index(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return g_up[Index(key)]; }
+void Input::UseKeyDown(KeyCode key) { g_down[Index(key)] = false; }
 
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && g_mouseDown[b]; }
 bool Input::GetMouseButton(int b) { return ValidButton(b) && g_mouseHeld[b]; }

@@ -30,6 +30,8 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // The press of `key` has been answered: GetKeyDown reads false for the rest of the frame.
+    static void UseKeyDown(KeyCode key);
 
     // Mouse: button 0 is the left (primary) button, 1 the right, 2 the middle.
     static bool GetMouseButtonDown(int button);

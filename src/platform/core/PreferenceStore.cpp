@@ -29,6 +29,7 @@ bool g_open = false;
 bool g_failBeforeRename = false;
 std::atomic<int> g_savesLeft{-1};  // test seam: saves still allowed to reach the disk, -1 for no limit
 bool g_reportedWriteFailure = false;  // one line per folder, not one per save
+std::optional<std::map<std::string, int>> g_sandboxed;  // the values the sandbox began with
 
 void ReportWriteFailure(const std::string& line) {
     if (g_reportedWriteFailure) return;
@@ -207,6 +208,7 @@ private:
 void PreferenceStore::Open(const std::string& folder) {
     WaitForSaves();
     g_values.clear();
+    g_sandboxed.reset();
     g_folder = folder;
     g_open = true;
     g_reportedWriteFailure = false;
@@ -270,8 +272,22 @@ void PreferenceStore::DeleteAll() {
 void PreferenceStore::FailNextSaveBeforeRename() { g_failBeforeRename = true; }
 void PreferenceStore::StopWritingAfterNextSave() { g_savesLeft = 1; }
 
+void PreferenceStore::BeginSandbox() {
+    EnsureOpen();
+    if (!g_sandboxed) g_sandboxed = g_values;
+}
+
+void PreferenceStore::EndSandbox() {
+    if (!g_sandboxed) return;
+    g_values = std::move(*g_sandboxed);
+    g_sandboxed.reset();
+}
+
+bool PreferenceStore::IsSandboxed() { return g_sandboxed.has_value(); }
+
 bool PreferenceStore::Save() {
     EnsureOpen();
+    if (g_sandboxed) return true;
     WaitForSaves();
     std::string error;
     if (!WriteStore(g_folder, Snapshot(), error)) {
@@ -282,6 +298,7 @@ bool PreferenceStore::Save() {
 }
 
 void PreferenceStore::SaveInBackground() {
+    if (g_sandboxed) return;
 #ifndef __EMSCRIPTEN__
     if (g_background) {
         EnsureOpen();

@@ -27,6 +27,13 @@ public:
     // the file always follows the order of the saves.
     static void WaitForSaves();
 
+    // A watched replay plays a whole game through the code that stores progress: while the sandbox
+    // is up, writes change only the values in memory and nothing reaches the disk; its end puts
+    // back the values it began with.
+    static void BeginSandbox();
+    static void EndSandbox();
+    static bool IsSandboxed();
+
     // Reads the store of `folder`, dropping the values in memory. Called at start-up and by tests.
     static void Open(const std::string& folder);
     static std::string FilePath();

@@ -6,6 +6,7 @@ float Time::deltaTime = 0;
 float Time::unscaledDeltaTime = 0;
 double Time::time = 0;
 int64_t Time::frameCount = 0;
+int64_t Time::gameFrameCount = 0;
 int Time::targetFrameRate = -1;
 float Time::timeScale = 1;
 double Time::realtimeSinceStartup = 0;
@@ -15,6 +16,7 @@ void Time::Reset() {
     unscaledDeltaTime = 0;
     time = 0;
     frameCount = 0;
+    gameFrameCount = 0;
     targetFrameRate = -1;
     timeScale = 1;
     realtimeSinceStartup = 0;
@@ -26,6 +28,7 @@ void Time::Advance(float delta) {
     time += deltaTime;
     realtimeSinceStartup += delta;
     ++frameCount;
+    if (deltaTime > 0) ++gameFrameCount;
 }
 
 }  // namespace Engine

@@ -10,6 +10,7 @@ public:
     static float unscaledDeltaTime;
     static double time;            // game time at the start of this frame
     static int64_t frameCount;     // frames started so far
+    static int64_t gameFrameCount; // frames in which game time ran (not while an ad holds it)
     static int targetFrameRate;    // -1 = as fast as the platform allows
     static float timeScale;
     static double realtimeSinceStartup;

@@ -193,7 +193,12 @@ private:
 
 // While active, a modal panel stops the pointer from reaching anything drawn beneath it, anywhere
 // on the screen; its own children (the dialog) still work.
-class ModalPanel : public Component {};
+class ModalPanel : public Component {
+public:
+    // What the back key (Escape, the browser's back) does while this is the open dialog: usually
+    // what its backdrop does. Empty: the key is only kept from what lies beneath.
+    std::function<void()> onBack;
+};
 
 }  // namespace UI
 

@@ -96,7 +96,7 @@ void SampleAdOverlay::Build() {
 
     auto* backdrop = UI::Filler(root->gameObject(), "Backdrop");
     Box(backdrop, Color::Hex(0x0B1020), false);
-    backdrop->AddComponent<UI::ModalPanel>();
+    backdrop->AddComponent<UI::ModalPanel>()->onBack = [this] { Back(); };
 
     auto* badge = Element("Badge", &backdrop->transform, {0, 1}, {16, -24}, {120, 32});
     Box(badge, Color::Hex(0xFFC53D), true);
@@ -175,6 +175,10 @@ void SampleAdOverlay::Update() {
     if (closed_) return;
     if (!network_ || !network_->IsPaused()) elapsed_ += Time::unscaledDeltaTime;
     Refresh();
+}
+
+void SampleAdOverlay::Back() {
+    if (CanClose() || rewarded()) Close();
 }
 
 void SampleAdOverlay::Close() {

@@ -28,6 +28,9 @@ public:
     bool CanClose() const { return elapsed_ >= request_.countdownSeconds; }
     // The close button (after the countdown) or the skip button (rewarded, before it).
     void Close();
+    // The back key: whichever of those two buttons is shown; during an interstitial's countdown
+    // nothing (the ad stays up).
+    void Back();
 
     void Update() override;
     void OnDestroy() override;

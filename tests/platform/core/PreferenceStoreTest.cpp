@@ -210,3 +210,27 @@ TEST_F(PreferenceStoreTest, BackgroundSavesReachTheFileInOrderAndReportFailures)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PreferenceStoreTest, ASandboxWritesNothingAndPutsTheValuesBack) {
+    PreferenceStore::SetInt("maxScore", 500);
+    ASSERT_TRUE(PreferenceStore::Save());
+    PreferenceStore::BeginSandbox();
+    PreferenceStore::SetInt("maxScore", 9000);
+    PreferenceStore::SetInt("glimmer_level", 7);
+    EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 9000);  // the game inside sees its own writes
+    EXPECT_TRUE(PreferenceStore::Save());
+    PreferenceStore::SetBackgroundSaving(true);
+    PreferenceStore::SaveInBackground();
+    PreferenceStore::SetBackgroundSaving(false);
+    PreferenceStore::EndSandbox();
+    EXPECT_FALSE(PreferenceStore::IsSandboxed());
+    EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 500);
+    EXPECT_FALSE(PreferenceStore::HasKey("glimmer_level"));
+    PreferenceStore::Open(dataDir.string());  // and the disk never saw the sandbox
+    EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 500);
+    EXPECT_FALSE(PreferenceStore::HasKey("glimmer_level"));
+}
+
+}  // namespace
