@@ -181,7 +181,7 @@ void BuildGlimmerGameScene() {
         return GameOverUI::NoGroupLeft(manager->GetTargetScore() - e.score);
     };
     BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
-                      {.glimmerManager = manager, .levelGemSOList = {}});
+                      {.glimmerManager = manager});
     // The hint sits under the prop-button row.
     AddPropsHintLine(scene, -252, "Tap two or more touching gems of a kind");
 
