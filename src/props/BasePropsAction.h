@@ -42,6 +42,9 @@ public:
     // Drops the use now running without calling its callback, because the board it works on is
     // being replaced (a new level or game); an idle prop is left alone.
     virtual void AbortUse();
+    // A use waiting on the player ends as the player's cancel would; false when there is none.
+    // Base: no prop waits on the player.
+    virtual bool CancelWaiting() { return false; }
     bool MatchPropsSO(const PropsSO* other) const { return other == propsSO; }
     bool IsIdle() const { return !action && !levelGrid; }
 

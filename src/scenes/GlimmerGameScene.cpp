@@ -184,7 +184,7 @@ void BuildGlimmerGameScene() {
         return GameOverUI::NoGroupLeft(manager->GetTargetScore() - e.score);
     };
     BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
-                      {.glimmerManager = manager, .levelGemSOList = {}});
+                      {.glimmerManager = manager});
 
     Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);

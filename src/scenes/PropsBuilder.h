@@ -30,10 +30,9 @@ const std::vector<const PropsSO*>& PropsCatalog();
 const PropsSO* FindPropsSO(const std::string& propsName);
 
 struct GemModePropsOptions {
-    // The colour change offers this manager's level kinds (classic) ...
+    // The colour change offers this manager's level kinds; without one (time rush) the mode has
+    // no colour change and its bar no button for it.
     GlimmerManager* glimmerManager = nullptr;
-    // ... or, without one, these (time-rush: the current stage's kinds).
-    std::function<std::vector<const GemSO*>()> levelGemSOList;
 };
 
 struct GemModeProps {

@@ -171,8 +171,8 @@ void BuildTimeRushGameScene() {
     // The prop buttons go under the growth row.
     scene.propButtonRow->anchoredPosition.y -= mode.layout.cellSize * 1.3f / scene.canvasUnit;
     TimeRushMission* mission = board.mission;
-    GemModeProps props = BuildGemModeProps(scene, board, width, mission->GetHeight(),
-                                           {.glimmerManager = nullptr, .levelGemSOList = [mission] { return mission->GetGemList(); }});
+    // No colour change here: it offers a classic level's kinds.
+    GemModeProps props = BuildGemModeProps(scene, board, width, mission->GetHeight(), {.glimmerManager = nullptr});
 
     auto* growup = GameObject::Create("GrowupAI")->AddComponentWith<GrowupAI>([&](GrowupAI& g) { g.levelGrid = board.levelGrid; });
     auto* ai = GameObject::Create("TimeRushActionAI")->AddComponentWith<TimeRushActionAI>([&](TimeRushActionAI& a) {

@@ -8,9 +8,11 @@
 #include "classic/GlimmerManager.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Input.h"
 #include "platform/core/Network.h"
 #include "platform/core/StateDump.h"
 #include "props/ActionButtonSingleUI.h"
+#include "props/ChangePropsAction.h"
 #include "props/GemFrozenPropsAction.h"
 #include "props/PalleteSelectionUI.h"
 #include "props/PropsActionManager.h"
@@ -20,6 +22,7 @@
 #include "services/AdsController.h"
 #include "services/Analytic.h"
 #include "services/TimeUtils.h"
+#include "shell/PauseDialogUI.h"
 #include "support/FakeAdsSdk.h"
 #include "support/FakeAnalyticsSdk.h"
 #include "support/PresentationFixture.h"
@@ -192,6 +195,50 @@ TEST_F(PropsBarTest, ThePaletteOffersTheLevelKindsAndItsBackdropCancels) {
     EXPECT_EQ(Button("change")->GetCount(), 0);
     StepSeconds(1);
     EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
+}
+
+TEST_F(PropsBarTest, APauseClosesThePaletteFirstAndItsButtonsWork) {
+    Load();
+    auto* grid = ai->GetGlimmerLevelGrid();
+    auto* pallete = world().FindObjectOfType<Corvane::PalleteSelectionUI>(true);
+    auto* pause = world().FindObjectOfType<Corvane::PauseDialogUI>(true);
+    const Corvane::GemSO* before = grid->GetGemSO(4, 4);
+    // By Escape and by the application losing focus.
+    for (bool background : {false, true}) {
+        PropsRepository::Instance().SetPropsCount(Corvane::FindPropsSO("change"), 1);
+        ClickObject("PropsButton_change");
+        TapCell(4, 4);
+        ASSERT_TRUE(pallete->IsShown());
+        if (background) {
+            world().SendApplicationPause(true);
+            world().SendApplicationPause(false);
+        } else {
+            Queue([] { Engine::Input::PressKey(Engine::KeyCode::Escape); });
+            Step();
+            Queue([] { Engine::Input::ReleaseKey(Engine::KeyCode::Escape); });
+        }
+        Step();
+        ASSERT_TRUE(pause->IsShown()) << background;
+        EXPECT_FALSE(pallete->IsShown()) << background << ": not drawn over the dialog";
+        EXPECT_EQ(grid->GetGemSO(4, 4), before) << background << ": cancelled, the cell as it was";
+        EXPECT_EQ(Button("change")->GetCount(), 0) << background << ": the unit stays taken";
+        EXPECT_FALSE(props->HasSelectAction()) << background;
+        StepSeconds(0.3f);
+        ClickObject("PauseResumeButton");
+        EXPECT_FALSE(pause->IsShown()) << background << ": Resume resumes";
+        StepSeconds(1);
+        EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser) << background;
+    }
+}
+
+TEST_F(PropsBarTest, TimeRushHasNoColourChange) {
+    Corvane::RegisterAllScenes();
+    world().LoadSceneImmediate("TimeRushGameScene");
+    Step();
+    EXPECT_EQ(Button("change"), nullptr);
+    for (const char* name : {"hammer", "bomb", "flash", "frozen", "reorder"}) EXPECT_NE(Button(name), nullptr) << name;
+    EXPECT_EQ(world().FindObjectOfType<Corvane::ChangePropsAction>(true), nullptr);
+    EXPECT_EQ(world().FindObjectOfType<Corvane::PalleteSelectionUI>(true), nullptr);
 }
 
 TEST_F(PropsBarTest, FrozenBoardSnowsAndThaws) {
