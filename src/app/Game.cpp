@@ -161,7 +161,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     } else {
         run->window_ = Window::Open(options.windowWidth, options.windowHeight, error,
                                     options.windowGiven ? Window::Placement{} : RememberedPlacement());
-        Application::canOpenBrowser = run->window_ != nullptr;
+        if (run->window_) Application::systemBrowser = Window::OpenInBrowser;
     }
     if (!run->renderer()) {
         if (contentFailed()) return nullptr;

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "board/BoardVisual.h"
+#include "content/GemSO.h"
 #include "platform/core/Log.h"
-#include "visual/GlimmerVisual.h"
 
 namespace Corvane {
 

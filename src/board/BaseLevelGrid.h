@@ -8,7 +8,7 @@
 
 namespace Corvane {
 
-class GlimmerVisual;
+class BoardVisual;
 
 // What GetLevelGridInfo reports: the gem cells split into colour and prop gems, and the top row used.
 struct LevelGridInfo {
@@ -35,7 +35,7 @@ public:
     // Raised after each list removal with the list's size (also 0).
     static Engine::Event<int> OnGemBulkDestory;
 
-    GlimmerVisual* glimmerVisual = nullptr;
+    BoardVisual* glimmerVisual = nullptr;  // scene data: the GlimmerVisual of the board
     float cellSize = 4;
     float yOffset = -10;
     int gridWidth = 8;

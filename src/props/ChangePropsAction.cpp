@@ -2,7 +2,6 @@
 
 #include "board/BaseLevelGrid.h"
 #include "gem/AIEventManager.h"
-#include "classic/GlimmerManager.h"
 #include "platform/core/Log.h"
 #include "props/PalleteSelectionUI.h"
 
@@ -40,7 +39,6 @@ void ChangePropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::functio
 }
 
 std::vector<const GemSO*> ChangePropsAction::LevelGemSOList() const {
-    if (glimmerManager) return glimmerManager->GetAvaliableGemSOList();
     if (avaliableGemSOList) return avaliableGemSOList();
     return {};
 }

@@ -6,7 +6,6 @@
 
 namespace Corvane {
 
-class GlimmerManager;
 class PalleteSelectionUI;
 
 // Repaints the tapped gem to a kind of the current level chosen on a palette shown above it.
@@ -14,8 +13,7 @@ class PalleteSelectionUI;
 // Selected use only.
 class ChangePropsAction : public BasePropsAction {
 public:
-    GlimmerManager* glimmerManager = nullptr;  // its level's gem list is offered
-    // Where the kinds come from when there is no classic manager (the time-rush scene).
+    // The kinds offered: the running level's gem list (the classic scene hands its game manager's).
     std::function<std::vector<const GemSO*>()> avaliableGemSOList;
     PalleteSelectionUI* palleteSelectionUI = nullptr;
     const GemSO* palleteGemSO = nullptr;  // shown in the cell while the palette is open

@@ -5,6 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "classic/GlimmerManager.h"
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
 #include "platform/core/Animator.h"
@@ -372,7 +373,8 @@ GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, 
     if (options.glimmerManager)
         props.change = holder->AddComponentWith<ChangePropsAction>([&](ChangePropsAction& p) {
             p.propsSO = FindPropsSO("change");
-            p.glimmerManager = options.glimmerManager;
+            GlimmerManager* manager = options.glimmerManager;
+            p.avaliableGemSOList = [manager] { return manager->GetAvaliableGemSOList(); };
             p.palleteSelectionUI = props.pallete;
             p.palleteGemSO = assets.FindGem("gem_palette");
         });

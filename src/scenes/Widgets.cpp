@@ -5,7 +5,7 @@
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
 #include "platform/core/Log.h"
-#include "services/SettingButtonUI.h"
+#include "shell/SettingButtonUI.h"
 #include "shell/ScaleUp.h"
 #include "gem/Toast.h"
 

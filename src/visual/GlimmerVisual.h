@@ -2,6 +2,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "board/BoardVisual.h"
 #include "board/GemGrid.h"
 #include "content/GemSO.h"
 #include "platform/core/GameObject.h"
@@ -12,7 +13,7 @@ class GemGridVisual;
 
 // The visual layer of one board: maps each gem record to its visual, builds a new board's
 // visuals row by row and removes or replaces visuals when the board says so.
-class GlimmerVisual : public Engine::Component {
+class GlimmerVisual : public Engine::Component, public BoardVisual {
 public:
     Engine::Prefab gemTemplate;
     // Both offsets shrink to a tenth with motion reduced: the gems settle in from close by.
@@ -22,17 +23,17 @@ public:
     std::unordered_map<const GemGrid*, GemGridVisual*> gemGridVisualMap;
 
     // Every mapped visual plays its removal without a burst; the map ends empty.
-    void ResetVisualMap();
+    void ResetVisualMap() override;
     // Clears the layer, then builds `grid`'s visuals bottom row first, one row per interval.
-    void CreateGemGridVisualAsync(std::shared_ptr<GemGridSystem> grid);
+    void CreateGemGridVisualAsync(std::shared_ptr<GemGridSystem> grid) override;
     // Destroys every child at once, also visuals still playing a removal.
-    void Clear();
-    void RemoveGemGrid(const std::shared_ptr<GemGrid>& gemGrid, bool animation);
+    void Clear() override;
+    void RemoveGemGrid(const std::shared_ptr<GemGrid>& gemGrid, bool animation) override;
     // Swaps the old record's visual for one of the new record, placed on the cell without a burst.
-    void ChangeGemGrid(const std::shared_ptr<GemGrid>& oldGemGrid, const std::shared_ptr<GemGrid>& newGemGrid);
-    GemGridVisual* InsertGemGrid(const std::shared_ptr<GemGrid>& gemGrid, Engine::Vector3 startOffset);
+    void ChangeGemGrid(const std::shared_ptr<GemGrid>& oldGemGrid, const std::shared_ptr<GemGrid>& newGemGrid) override;
+    GemGridVisual* InsertGemGrid(const std::shared_ptr<GemGrid>& gemGrid, Engine::Vector3 startOffset) override;
 
-    GemGridVisual* GetGemGridVisual(const GemGrid* gemGrid) const;
+    GemGridVisual* GetGemGridVisual(const GemGrid* gemGrid) const override;
     void SetGemGridVisual(const GemGrid* gemGrid, GemGridVisual* visual);
     const Engine::Prefab& GetGemVisualTemplate(const GemSO* gemSO) const;
 

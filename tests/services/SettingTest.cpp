@@ -4,7 +4,7 @@
 #include "platform/core/Motion.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/UI.h"
-#include "services/SettingButtonUI.h"
+#include "shell/SettingButtonUI.h"
 #include "services/SettingRepository.h"
 #include "support/WorldFixture.h"
 

@@ -1,6 +1,5 @@
 #include "platform/core/Application.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -34,7 +33,7 @@ extern "C" void OnInterrupt(int sig) {
 
 bool Application::isHeadless = false;
 bool Application::isMobilePlatform = false;
-bool Application::canOpenBrowser = false;
+std::function<void(const std::string&)> Application::systemBrowser;
 std::function<void(const std::string&)> Application::openURLHandler;
 
 void Application::Quit() { g_quit = true; }
@@ -46,7 +45,6 @@ namespace {
 }  // namespace
 
 void Application::InstallInterruptHandlers() {
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SDL would turn them into a plain quit event
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -142,8 +140,7 @@ void Application::OpenURL(const std::string& url) {
     }
     Log::Info("Open in browser: " + url);
     // Only a windowed run hands the address on; tests and headless runs just log it.
-    if (!canOpenBrowser) return;
-    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("could not open the browser: ") + SDL_GetError());
+    if (systemBrowser) systemBrowser(url);
 }
 
 }  // namespace Engine

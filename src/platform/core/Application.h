@@ -38,11 +38,11 @@ public:
     // save asked for it (PreferenceStore::Save does); on a disk the files are already durable.
     static void RequestStorageFlush();
     static bool TakeStorageFlushRequest();
-    // Opens a web address in the system browser when canOpenBrowser is set (a windowed run);
+    // Opens a web address with systemBrowser when one is set (a windowed run sets the window's);
     // otherwise it only logs it. A handler (tests) takes the call instead.
     static void OpenURL(const std::string& url);
     static std::function<void(const std::string&)> openURLHandler;
-    static bool canOpenBrowser;
+    static std::function<void(const std::string&)> systemBrowser;
 };
 
 }  // namespace Engine

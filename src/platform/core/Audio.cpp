@@ -8,8 +8,6 @@
 
 namespace Engine {
 
-std::unique_ptr<IAudioBackend> MakeMixerAudio();  // AudioMixer.cpp; null when no device opens
-
 namespace {
 bool g_initialised = false;
 bool g_available = false;
@@ -32,10 +30,10 @@ ServiceSlot<IAudioBackend>& Slot() {
 [[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Audio", [] { Audio::ResetForTests(); });
 }  // namespace
 
-void Audio::Init() {
+void Audio::Init(const std::function<std::unique_ptr<IAudioBackend>()>& openDevice) {
     if (g_initialised) return;
     g_initialised = true;
-    auto mixer = MakeMixerAudio();
+    auto mixer = openDevice ? openDevice() : nullptr;
     g_available = mixer != nullptr;
     if (mixer) Set(std::move(mixer));
 }

@@ -11,6 +11,7 @@
 // Pitch changes speed and pitch together (the clip is resampled), as on the phone. A sound's
 // mute flag silences it while it keeps "playing"; a muted group (--mute) silences every sound in
 // it. Tests install a RecordingAudio to see what was played.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,9 +46,12 @@ public:
     static constexpr float kMinPitch = 0.1f;
     static constexpr float kMaxPitch = 3.f;
 
-    // Opens the output device. Without one (or with SDL_AUDIODRIVER=dummy) it logs one warning
-    // line and every call below does nothing audible. Later calls do nothing.
+    // Opens the output device (the SDL mixer, platform/sdl). Without one (or with
+    // SDL_AUDIODRIVER=dummy) it logs one warning line and every call below does nothing audible.
+    // Later calls do nothing.
     static void Init();
+    // The same with another way to open the output; it returns null when there is none.
+    static void Init(const std::function<std::unique_ptr<IAudioBackend>()>& openDevice);
     static void Shutdown();
     // True when a real device is open.
     static bool IsAvailable();

@@ -12,6 +12,7 @@
 
 #include "platform/core/Audio.h"
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlInit.h"
 
 namespace Engine {
 namespace {
@@ -203,12 +204,13 @@ private:
 
 }  // namespace
 
+namespace {
 std::unique_ptr<IAudioBackend> MakeMixerAudio() {
     auto silent = [](const std::string& why) {
         Log::Warning("no audio device (" + why + "): the game runs silent");
         return nullptr;
     };
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
+    if (!InitSdlSubSystem(SDL_INIT_AUDIO)) return silent(SDL_GetError());
     const char* driver = SDL_GetCurrentAudioDriver();
     if (!driver || std::strcmp(driver, "dummy") == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -231,5 +233,8 @@ std::unique_ptr<IAudioBackend> MakeMixerAudio() {
     Log::Info(std::string("audio: ") + driver + ", " + std::to_string(kRate) + " Hz");
     return mixer;
 }
+}  // namespace
+
+void Audio::Init() { Init(MakeMixerAudio); }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/core/Log.h"
+#include "platform/sdl/SdlInit.h"
 
 namespace Engine {
 
@@ -13,7 +14,7 @@ ControllerHaptics::~ControllerHaptics() {
 
 void ControllerHaptics::Init() {
     if (initialised_) return;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    if (!InitSdlSubSystem(SDL_INIT_GAMECONTROLLER)) {
         Log::Info(std::string("haptics: no game controller support (") + SDL_GetError() + ")");
         return;
     }

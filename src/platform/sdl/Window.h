@@ -36,6 +36,8 @@ public:
                                         const Placement& remembered = {});
     ~Window();
     Window(const Window&) = delete;
+    // Hands a web address to the system browser; a warning line when it cannot.
+    static void OpenInBrowser(const std::string& url);
     Window& operator=(const Window&) = delete;
 
     void PollEvents();

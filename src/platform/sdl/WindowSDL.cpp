@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/sdl/RendererImpl.h"
+#include "platform/sdl/SdlInit.h"
 #include "platform/core/Screen.h"
 #include "platform/sdl/Window.h"
 #include "platform/core/World.h"
@@ -35,11 +36,15 @@ struct Window::Sdl {
     }
 };
 
+void Window::OpenInBrowser(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("could not open the browser: ") + SDL_GetError());
+}
+
 std::unique_ptr<Window> Window::Open(int designWidth, int designHeight, std::string& error,
                                      const Placement& remembered) {
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     if (kBrowser) SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && !InitSdlSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }

@@ -1,4 +1,4 @@
-#include "services/SettingButtonUI.h"
+#include "shell/SettingButtonUI.h"
 
 #include "gem/AIEventManager.h"
 #include "platform/core/Log.h"
