@@ -5,6 +5,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "gem/BaseGameManager.h"
+#include "gem/PauseGate.h"
 #include "platform/core/StateDump.h"
 #include "platform/core/UI.h"
 
@@ -18,7 +19,7 @@ namespace Corvane {
 
 // The pause dialog of a gem mode: resume, back to the menu, or a new game after an interstitial.
 // It opens only while the HUD allows it (isActive).
-class PauseDialogUI : public Engine::Component {
+class PauseDialogUI : public Engine::Component, public PauseGate {
 public:
     // Show() was called while the dialog may not open (the audio plays a soft refusal).
     static Engine::Event<> OnShowRefused;
@@ -37,12 +38,13 @@ public:
     std::string _page;
     bool isActive = false;
 
-    void SetActive(bool value) { isActive = value; }
-    void Show();
+    void SetActive(bool value) override { isActive = value; }
+    bool IsActive() const override { return isActive; }
+    void Show() override;
     // The application went to the background: opens the dialog (without the button sound) when a
     // pause is allowed; otherwise nothing.
     void ShowForBackground();
-    void Hide();
+    void Hide() override;
     bool IsShown() const { return gameObject()->activeSelf(); }
     void OnResumeClick();
     void OnCloseClick();

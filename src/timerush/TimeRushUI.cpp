@@ -2,17 +2,14 @@
 
 #include "gem/AIEventManager.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "shell/GlimmerUI.h"
-#include "shell/PauseDialogUI.h"
 #include "timerush/TimeRushManager.h"
 #include "timerush/TimeRushMission.h"
 
 namespace Corvane {
 
 void TimeRushUI::Awake() {
-    if (pauseButton) pauseButton->AddListener([this] { ShowPauseDialog(); });
+    ListenToPauseButton();
     timeRushManager = Engine::World::Instance().FindObjectOfType<TimeRushManager>(true);
     HideStageClearImage();
     if (timeRushManager)
@@ -27,8 +24,8 @@ void TimeRushUI::Awake() {
         gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs& e) {
                 if (pauseDialogUI) {
-                    pauseDialogUI->isActive = true;
-                    pauseDialogUI->gameObject()->SetActive(false);
+                    pauseDialogUI->SetActive(true);
+                    pauseDialogUI->Hide();
                 }
                 ShowStage(e.score, e.level, e.bestScore);
             });
@@ -45,31 +42,7 @@ void TimeRushUI::OnDestroy() {
 void TimeRushUI::ShowStage(int total, int level, int bestScore) {
     HideStageClearImage();
     targetScore = total;
-    if (targetStageText) targetStageText->text = "STAGE " + std::to_string(level);
-    if (bestScoreText) bestScoreText->text = "BEST " + std::to_string(bestScore);
-}
-
-void TimeRushUI::Update() {
-    scoreTime += Engine::Time::deltaTime;
-    if (score == targetScore) return;
-    SetScore(GlimmerUI::CountUpStep(score, targetScore, scoreTime, scoreAnimTime));
-}
-
-void TimeRushUI::SetScore(int value) {
-    score = value;
-    if (scoreText) scoreText->text = std::to_string(value);
-}
-
-void TimeRushUI::ShowPauseDialog() {
-    if (pauseDialogUI) pauseDialogUI->Show();
-}
-
-void TimeRushUI::ShowStageClearImage() {
-    if (stageClearImage) stageClearImage->SetActive(true);
-}
-
-void TimeRushUI::HideStageClearImage() {
-    if (stageClearImage) stageClearImage->SetActive(false);
+    ShowStageAndBest(level, bestScore);
 }
 
 void StageProgressUI::Awake() {
@@ -129,10 +102,6 @@ void TimeRushMissionUI::OnDestroy() {
     gameStartSub_.Reset();
 }
 
-std::vector<Engine::Color> TimeRushMissionUI::ShuffleArray(const std::vector<Engine::Color>& array) {
-    return MissonTargetUI::ShuffleArray(array);
-}
-
 std::string TimeRushMissionUI::SetLevelText(int level) {
     const std::vector<Engine::Color> colors = ShuffleArray(randomColorArray);
     const std::string text = "STAGE " + std::to_string(level);
@@ -143,7 +112,7 @@ std::string TimeRushMissionUI::SetLevelText(int level) {
             result += text[i];
             continue;
         }
-        result += "<color #" + MissonTargetUI::ColorHex(colors[i % colors.size()]) + ">" + text[i] + "</color>";
+        result += "<color #" + GemHud::ColorHex(colors[i % colors.size()]) + ">" + text[i] + "</color>";
     }
     if (stageText) stageText->text = result;
     return result;

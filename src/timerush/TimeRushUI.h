@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "gem/GemHud.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -9,33 +10,17 @@
 
 namespace Corvane {
 
-class PauseDialogUI;
 class TimeRushManager;
 
-// The time-rush head-up display: the counted-up total, "STAGE n", "BEST n" and the pause
-// button. It only listens; the one thing it changes is whether the pause dialog may open.
-class TimeRushUI : public Engine::Component {
+// The time-rush head-up display: the shared pieces, the counted-up total, "STAGE n", "BEST n" and
+// the pause button (its stage-clear mark stays hidden). It only listens; the one thing it changes
+// is whether the pause dialog may open.
+class TimeRushUI : public GemHud {
 public:
-    Engine::UI::Text* scoreText = nullptr;
-    Engine::UI::Text* targetStageText = nullptr;
-    Engine::GameObject* stageClearImage = nullptr;  // stays hidden in this mode
-    Engine::UI::Text* bestScoreText = nullptr;
-    Engine::UI::Button* pauseButton = nullptr;
-    PauseDialogUI* pauseDialogUI = nullptr;
-    static constexpr float scoreAnimTime = 2;
-    int score = 0;        // shown now
-    int targetScore = 0;  // the score the display counts toward
-    float scoreTime = 0;
     TimeRushManager* timeRushManager = nullptr;  // found on create
-
-    void SetScore(int value);
-    void ShowPauseDialog();
-    void ShowStageClearImage();
-    void HideStageClearImage();
 
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
 
 private:
     void ShowStage(int score, int level, int bestScore);
@@ -70,7 +55,9 @@ public:
     std::vector<Engine::Color> randomColorArray;
 
     std::string SetLevelText(int level);
-    static std::vector<Engine::Color> ShuffleArray(const std::vector<Engine::Color>& array);
+    static std::vector<Engine::Color> ShuffleArray(const std::vector<Engine::Color>& array) {
+        return GemHud::ShuffleArray(array);
+    }
     Engine::RoutineHandle StartShowStageText(int level);
     void SetActivate() { gameObject()->SetActive(true); }
     void SetInactivate() { gameObject()->SetActive(false); }
