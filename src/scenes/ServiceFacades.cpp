@@ -2,6 +2,7 @@
 
 #include "content/AssetDatabase.h"
 #include "platform/core/Log.h"
+#include "scenes/GameSounds.h"
 #include "services/AdsController.h"
 #include "services/AnalyticController.h"
 #include "services/AudioManager.h"
@@ -32,6 +33,7 @@ AudioManager* AddAudioManager(Engine::GameObject* holder) {
     }
     const AssetDatabase& content = AssetDatabase::Instance();
     return holder->AddComponentWith<AudioManager>([&](AudioManager& a) {
+        a.wireGameSounds = WireGameSounds;
         a._soundCollectionSO = &content.SoundCollection();
         a._musicSettingSO = content.FindSetting("music");
         a._sfxSettingsO = content.FindSetting("sound");

@@ -1,18 +1,10 @@
 #include "services/AudioManager.h"
 
-#include "board/BaseLevelGrid.h"
-#include "gem/AIEventManager.h"
-#include "classic/GlimmerActionAI.h"
-#include "classic/GlimmerManager.h"
-#include "classic/PraiseSpawnerManager.h"
-#include "content/PriaseSO.h"
 #include "content/SoundKit.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "services/SettingRepository.h"
-#include "shell/PauseDialogUI.h"
-#include "shell/TimeRushLockUI.h"
 
 namespace Corvane {
 
@@ -37,33 +29,8 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::OnEnable() {
-    auto list = [this](SoundList SoundCollectionSO::*member) -> const SoundList& {
-        return _soundCollectionSO ? _soundCollectionSO->*member : Empty();
-    };
     auto& s = subscriptions_;
-    s.push_back(BaseLevelGrid::OnAnyGemDestory.Subscribe(
-        [this, list] { PlayRandomSound(list(&SoundCollectionSO::GemGridDestory)); }));
-    s.push_back(BaseLevelGrid::OnGemBulkDestory.Subscribe([this, list](int count) {
-        if (count > 0) PlayAndVibrate(list(&SoundCollectionSO::GemGridBulkDestory));  // removing nothing is silent
-    }));
-    s.push_back(GlimmerManager::OnMissionComplete.Subscribe(
-        [this, list] { PlayRandomSound(list(&SoundCollectionSO::StageClear)); }));
-    s.push_back(PraiseSpawnerManager::OnPriase.Subscribe([this](const PriaseSO* priase) {
-        if (priase) SoundToPlay(priase->soundSO);
-    }));
-    s.push_back(GameOverUI::OnScoreBeep.Subscribe([this, list] { PlayRandomSound(list(&SoundCollectionSO::ScoreBeep)); }));
-    s.push_back(GameOverUI::OnGameOverNotify.Subscribe([this, list](bool isBestScore) {
-        PlayRandomSound(list(isBestScore ? &SoundCollectionSO::LevelUp : &SoundCollectionSO::GameOver));
-    }));
-    s.push_back(AIEventManager::OnLevelUp.Subscribe(
-        [this, list](const AIEventManager::OnLevelUpEventArgs&) { PlayRandomSound(list(&SoundCollectionSO::LevelUp)); }));
-    s.push_back(AIEventManager::OnUIAction.Subscribe([this, list] { PlayAndVibrate(list(&SoundCollectionSO::UIAction)); }));
-    s.push_back(AIEventManager::OnReward.Subscribe([this, list] { PlayAndVibrate(list(&SoundCollectionSO::LevelUp)); }));
-    s.push_back(CongratulationDialogUI::OnShowCongratulation.Subscribe(
-        [this, list] { PlayAndVibrate(list(&SoundCollectionSO::LevelUp)); }));
-    // A tap the game turns down (a lone gem, the pause button while refused) answers softly.
-    s.push_back(GlimmerActionAI::OnTapRefused.Subscribe([this] { PlayList("Refuse"); }));
-    s.push_back(PauseDialogUI::OnShowRefused.Subscribe([this] { PlayList("Refuse"); }));
+    if (wireGameSounds) wireGameSounds(*this, s);
     s.push_back(SettingRepository::OnAnySettingChange.Subscribe(
         [this](SettingRepository*, const SettingRepository::OnAnySettingChangeEventArgs& e) {
             if (e.settingSO == _sfxSettingsO) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // Music that is replaced or left behind by a scene change fades out over this long.
     static constexpr float kMusicFadeSeconds = 0.15f;
 
+    // Which game events play which sounds, run on every enable; the scene chooses (WireGameSounds).
+    std::function<void(AudioManager&, std::vector<Engine::Subscription>&)> wireGameSounds;
     float _masterVolume = 1;
     const SoundCollectionSO* _soundCollectionSO = nullptr;
     Engine::AudioGroup _sfxMixerGroup = Engine::AudioGroup::Effects;
@@ -47,6 +50,8 @@ public:
     // 30 ms, unless sound effects are muted.
     void Vibrate();
 
+    void PlayAndVibrate(const SoundList& sounds);
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -59,7 +64,6 @@ public:
 
 private:
     bool OwnsMusic() const;
-    void PlayAndVibrate(const SoundList& sounds);
     static const SoundList& Empty();
 
     std::vector<Engine::Subscription> subscriptions_;

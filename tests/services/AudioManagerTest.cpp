@@ -17,6 +17,7 @@
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
+#include "scenes/GameSounds.h"
 #include "services/AudioManager.h"
 #include "services/SettingRepository.h"
 #include "shell/PauseDialogUI.h"
@@ -85,6 +86,7 @@ protected:
     AudioManager* AddManager() {
         auto* holder = GameObject::Create("AudioManager");
         manager = holder->AddComponentWith<AudioManager>([&](AudioManager& a) {
+            a.wireGameSounds = Corvane::WireGameSounds;
             a._soundCollectionSO = &collection;
             a._musicSettingSO = &music;
             a._sfxSettingsO = &sfx;
