@@ -12,9 +12,9 @@
 #include "app/GameRun.h"
 #include "content/ArtKit.h"
 #include "content/SoundKit.h"
-#include "platform/Application.h"
-#include "platform/StateDump.h"
-#include "platform/World.h"
+#include "platform/core/Application.h"
+#include "platform/core/StateDump.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

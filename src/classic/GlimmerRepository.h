@@ -18,6 +18,9 @@ public:
     static constexpr const char* KEY_BEST_SCORE = "maxScore";
 
     static GlimmerRepository& Instance();
+    // The same progress for the daily board, under keys of its own: a daily game never touches
+    // the classic game in progress nor its best score.
+    static GlimmerRepository& Daily();
 
     ScoreMissionInfo GetScoreMissionInfo() const;
     int GetLevel() const;
@@ -26,10 +29,17 @@ public:
     void SetLevel(int level);
     void SetScore(int score);
     void SetBestScore(int bestScore);
-    // Writes level then score, saving after each.
+    // Writes level and score, saved together as one snapshot.
     void Save(int score, int level);
     // Forgets the progress (not the best score).
     void Reset();
+
+private:
+    GlimmerRepository(const char* levelKey, const char* scoreKey, const char* bestKey)
+        : levelKey_(levelKey), scoreKey_(scoreKey), bestKey_(bestKey) {}
+    const char* levelKey_;
+    const char* scoreKey_;
+    const char* bestKey_;
 };
 
 }  // namespace Corvane

@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
 #include "props/PropsActionManager.h"
+#include "props/PropsHints.h"
 #include "props/PropsRepository.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
-#include "shell/TimeUtils.h"
-#include "shell/Toast.h"
+#include "services/TimeUtils.h"
+#include "gem/Toast.h"
 
 namespace Corvane {
 
@@ -59,7 +60,8 @@ void ActionButtonSingleUI::ShowAd() {
     const int64_t now = TimeUtils::currentSeconds();
     if (now - lastClickTime < clickInterval) return;
     lastClickTime = now;
-    if (!AdsController::Instance()) return;
+    // Without ads nothing can refill the stock: say so, as the other refusals do.
+    if (!AdsController::Instance()) return Toast::ShowToast(AdsController::kNoAdsMessage);
     std::weak_ptr<ActionButtonSingleUI*> alive = alive_;
     const PropsSO* kind = propsSO;
     AdsController::ShowRewardedAds(
@@ -67,6 +69,7 @@ void ActionButtonSingleUI::ShowAd() {
             PropsRepository& repository = PropsRepository::Instance();
             repository.SetPropsCount(kind, repository.GetPropsCount(kind) + 1);
             if (auto self = alive.lock()) (*self)->UpdatePropsCount();
+            if (kind) Toast::ShowToast(PropsHints::RewardText(kind->propsName));
             if (AIEventManager::OnReward.HasSubscribers()) AIEventManager::OnReward.Raise();
         },
         [](const std::string& message) { Toast::ShowToast(message); });

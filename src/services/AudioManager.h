@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 #include "content/SettingSO.h"
 #include "content/SoundSO.h"
 
@@ -19,6 +19,8 @@ class AudioManager : public Engine::Component {
 public:
     static constexpr int kVibrateMilliseconds = 30;
     static constexpr const char* kTempAudioSourceName = "Temp Audio Source";
+    // Music that is replaced or left behind by a scene change fades out over this long.
+    static constexpr float kMusicFadeSeconds = 0.15f;
 
     float _masterVolume = 1;
     const SoundCollectionSO* _soundCollectionSO = nullptr;

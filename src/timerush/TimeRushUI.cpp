@@ -1,12 +1,13 @@
 #include "timerush/TimeRushUI.h"
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "shell/GlimmerUI.h"
 #include "shell/PauseDialogUI.h"
 #include "timerush/TimeRushManager.h"
+#include "timerush/TimeRushMission.h"
 
 namespace Corvane {
 
@@ -95,7 +96,15 @@ void StageProgressUI::ResetFill() {
     if (progressImage && timeRushManager) progressImage->fillAmount = timeRushManager->GetNormalizedStageScore();
 }
 
+std::string StageProgressUI::ProgressText(int stageScore, int targetScore) {
+    return std::to_string(stageScore) + " / " + std::to_string(targetScore);
+}
+
 void StageProgressUI::Update() {
+    if (progressText && timeRushManager && timeRushManager->mission) {
+        std::string line = ProgressText(timeRushManager->score, timeRushManager->mission->GetTargetScore());
+        if (line != progressText->text) progressText->text = std::move(line);
+    }
     if (!progressImage) return;
     if (progressImage->fillAmount < targetFillAmount)
         progressImage->fillAmount += 0.01f;
@@ -108,10 +117,17 @@ void TimeRushMissionUI::Awake() {
         SetActivate();
         StartShowStageText(e.level);
     });
+    // The banner of the last game's advance does not carry into a new one.
+    if (AIEventManager::Instance)
+        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
+            [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { SetInactivate(); });
     SetInactivate();
 }
 
-void TimeRushMissionUI::OnDestroy() { levelUpSub_.Reset(); }
+void TimeRushMissionUI::OnDestroy() {
+    levelUpSub_.Reset();
+    gameStartSub_.Reset();
+}
 
 std::vector<Engine::Color> TimeRushMissionUI::ShuffleArray(const std::vector<Engine::Color>& array) {
     return MissonTargetUI::ShuffleArray(array);

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/UI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/UI.h"
 
 namespace Corvane {
 
@@ -47,7 +47,11 @@ class StageProgressUI : public Engine::Component {
 public:
     Engine::UI::Image* progressImage = nullptr;  // scene data
     TimeRushManager* timeRushManager = nullptr;  // scene data
+    Engine::UI::Text* progressText = nullptr;    // over the bar: the stage's points of its target
     float targetFillAmount = 0;
+
+    // "60 / 100"
+    static std::string ProgressText(int stageScore, int targetScore);
 
     void Awake() override;
     void OnDestroy() override;
@@ -76,7 +80,7 @@ public:
 
 private:
     Engine::Routine ShowStageText(int level);
-    Engine::Subscription levelUpSub_;
+    Engine::Subscription levelUpSub_, gameStartSub_;
 };
 
 }  // namespace Corvane
