@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/SceneTable.h"
+#include "gem/Replay.h"
 
 namespace Corvane {
 
@@ -27,6 +28,8 @@ struct AppOptions {
     bool mute = false;
     bool autoplay = false;      // the built-in player of each mode plays
     bool dev = false;           // developer aids on the gem boards, the menu's shortcut into Time Rush
+    std::optional<Replay> replay;  // --replay CODE or --replay-file FILE: the game to watch
+    std::optional<int> date;       // --date YYYY-MM-DD as a day number: today, for the daily board
 };
 
 // Parses argv. Returns an exit code to stop with (0 for --help/--version, 2 for bad input), or nullopt to run.

@@ -14,6 +14,9 @@
 #include "shell/PauseDialogUI.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Widgets.h"
+#include "scenes/ReplayWatch.h"
+#include "classic/DailyBoard.h"
+#include "shell/Replays.h"
 #include "shell/BoardHover.h"
 #include "shell/GlimmerUI.h"
 #include "shell/ScaleUp.h"
@@ -49,7 +52,7 @@ struct Hud {
     UI::Button* pause = nullptr;
 };
 
-Hud BuildHud(GameObject* canvas) {
+Hud BuildHud(GameObject* canvas, const std::string& hintText) {
     Hud hud;
     hud.canvas = canvas;
     auto* bar = Box(hud.canvas, "TopBar", {0.5f, 1}, {0, -80}, {359, 140});
@@ -72,7 +75,7 @@ Hud BuildHud(GameObject* canvas) {
     hud.stageClear->AddComponent<ScaleUp>();
     // The hint sits under the prop-button row, placed from the screen's middle as the board is.
     auto* hint = Box(hud.canvas, "Hint", {0.5f, 0.5f}, {0, -242}, {340, 24});
-    Label(hint, "HintLabel", "Tap two or more touching gems of a kind", 15, kLavender, TextAnchor::MiddleCenter, false)->color.a = 0.8f;
+    Label(hint, "HintLabel", hintText, 15, kLavender, TextAnchor::MiddleCenter, false)->color.a = 0.8f;
     return hud;
 }
 
@@ -158,13 +161,19 @@ public:
 
 }  // namespace
 
-void BuildGlimmerGameScene() {
+// The classic game, or the daily board: the same rules, with the day's seed, its own progress and
+// best score, and no props (every player meets the same boards).
+static void BuildClassicScene(bool daily) {
     GemModeSpec mode;
-    mode.page = kPage;
+    mode.page = daily ? "daily" : kPage;
     mode.layout = ClassicLayout();
-    auto scene = BuildGemModeScene(mode, [&mode] {
+    const bool watching = ReplayPlayer::pending.has_value();
+    // A new day starts its attempt (and the daily progress over) before the board is made.
+    const bool scored = daily && !watching && DailyBoard::Begin();
+    GlimmerRepository& progress = daily ? GlimmerRepository::Daily() : GlimmerRepository::Instance();
+    auto scene = BuildGemModeScene(mode, [&mode, &progress] {
         GemBoard board = CreateGemBoard(mode.layout);
-        board.mission->Load(GlimmerRepository::Instance().GetLevel());
+        board.mission->Load(progress.GetLevel());
         return board;
     });
     if (!scene.ok) return;
@@ -177,16 +186,22 @@ void BuildGlimmerGameScene() {
     });
     auto* manager = GameObject::Create("GlimmerManager")->AddComponentWith<GlimmerManager>([&](GlimmerManager& m) {
         m.mission = scene.board.mission;
+        m.repository = &progress;
+        if (daily) m.seedForNewGames = DailyBoard::Seed(DailyBoard::Today());
     });
     scene.pauseDialog->gameManager = manager;
     // A classic level ends only when no group is left; it is lost when the target was missed.
     scene.gameOverDialog->gameOverReason = [manager](const BaseGameManager::OnGameOverEventArgs& e) {
         return GameOverUI::NoGroupLeft(manager->GetTargetScore() - e.score);
     };
-    BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
-                      {.glimmerManager = manager, .levelGemSOList = {}});
+    GemModeProps props;
+    if (!daily)
+        props = BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
+                                  {.glimmerManager = manager, .levelGemSOList = {}});
 
-    Hud hud = BuildHud(scene.hudCanvas);
+    Hud hud = BuildHud(scene.hudCanvas, daily ? (scored || watching ? "Daily board: the same for everyone today, no props"
+                                                                    : "Practice: today's score is already in")
+                                              : "Tap two or more touching gems of a kind");
     BuildBanners(scene.bannerLayer);
     hud.canvas->AddComponentWith<GlimmerUI>([&](GlimmerUI& ui) {
         WireHud(ui, hud, scene.pauseDialog);
@@ -218,6 +233,17 @@ void BuildGlimmerGameScene() {
         d.manager = manager;
         d.actionAI = ai;
     });
+    // The recorder hears a game over before the daily attempt sandboxes what follows it.
+    AddReplayParts(scene, daily ? Replay::Mode::Daily : Replay::Mode::Classic, manager, *scene.board.levelGrid, props.pallete);
+    if (daily)
+        GameObject::Create("DailyAttempt")->AddComponentWith<DailyAttempt>([&](DailyAttempt& d) {
+            d.gameManager = manager;
+            d.scored = scored;
+            d.watching = watching;
+        });
 }
+
+void BuildGlimmerGameScene() { BuildClassicScene(false); }
+void BuildDailyGameScene() { BuildClassicScene(true); }
 
 }  // namespace Corvane
