@@ -19,12 +19,20 @@ void BlockAutoPlayer::Plan() {
     if (!manager || !manager->backgroundManager || !manager->inputController) return Wait(30);
     if (manager->IsGameOver) {
         Wait(45);  // a moment to look at the panel
-        PressButton("RestartButton");
+        // Another game, or every tenth time back to the menu.
+        PressButton(++games_ % 10 == 0 ? "GameOverMainMenuButton" : "RestartButton");
         return;
     }
     Block* held = manager->inputController->DraggingBlock;
-    // The pause dialog: resume it (or restart now and then); open it once in a while.
+    // The pause dialog: resume it (or restart now and then, answering the question); open it once
+    // in a while.
     if (!held && !pressing_) {
+        ButtonSpot spot;
+        if (FindButton("PauseConfirmButton", spot)) {
+            Wait(20);
+            PressButton(Engine::Random::Aside::Range(0, 2) == 0 ? "PauseConfirmButton" : "PauseCancelButton");
+            return;
+        }
         bool dialog = false;
         for (auto& b : Buttons()) dialog = dialog || b.name.find("Resume") != std::string::npos;
         if (dialog) {

@@ -24,6 +24,7 @@ bool IsWebAddress(const std::string& address) {
 void GamePlayModeUI::Start() {
     if (classicButton) classicSub_ = classicButton->onClick.Subscribe([this] { ToClassicScene(); });
     if (moreGameButton) moreGameSub_ = moreGameButton->onClick.Subscribe([this] { ToMoreGameScene(); });
+    if (blocksButton) blocksSub_ = blocksButton->onClick.Subscribe([this] { ToBlocksScene(); });
 }
 
 void GamePlayModeUI::ToClassicScene() {
@@ -34,6 +35,12 @@ void GamePlayModeUI::ToClassicScene() {
     }
     Analytic::ClickButton(kPage, "classic.new");
     if (continueDialog) continueDialog->SetActive(true);
+}
+
+// The block puzzle restores its own paused game when it starts.
+void GamePlayModeUI::ToBlocksScene() {
+    Analytic::ClickButton(kPage, "blocks");
+    Loader::Load(Loader::Scene::BlockPuzzleScene);
 }
 
 std::string GamePlayModeUI::MoreGamesAddress() {

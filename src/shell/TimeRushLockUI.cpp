@@ -9,6 +9,7 @@
 #include "shell/GlobalSettings.h"
 #include "shell/Loader.h"
 #include "services/RoutineExtension.h"
+#include "timerush/TimeRushRepository.h"
 
 namespace Corvane {
 
@@ -30,8 +31,13 @@ void TimeRushButtonUI::Awake() {
 
 void TimeRushButtonUI::OnDestroy() { clickSub_.Reset(); }
 
-void TimeRushButtonUI::Start() {
-    if (scoreText) scoreText->text = ProgressText(GlimmerRepository::Instance().GetBestScore(), TimeRushUnlockScore());
+void TimeRushButtonUI::Start() { UpdateScoreText(); }
+
+void TimeRushButtonUI::UpdateScoreText() {
+    if (!scoreText) return;
+    // Once open, the unlock progress says nothing new; the mode's own best does.
+    scoreText->text = isLocked ? ProgressText(GlimmerRepository::Instance().GetBestScore(), TimeRushUnlockScore())
+                               : "BEST " + std::to_string(TimeRushRepository::Instance().GetBestScore());
 }
 
 void TimeRushButtonUI::OnButtonClick() {
@@ -44,6 +50,7 @@ void TimeRushButtonUI::OnButtonClick() {
 
 void TimeRushButtonUI::SetUnlock(bool anim) {
     isLocked = false;
+    UpdateScoreText();
     if (!animator) return;
     animator->SetBool(KEY_ANIM_STATE_LOCK, false);
     if (anim) animator->SetTrigger(KEY_ANIM_STATE_UNLOCKING);
@@ -51,6 +58,7 @@ void TimeRushButtonUI::SetUnlock(bool anim) {
 
 void TimeRushButtonUI::SetLocked() {
     isLocked = true;
+    UpdateScoreText();
     if (!animator) return;
     animator->SetBool(KEY_ANIM_STILL, Engine::Motion::Reduced());
     animator->SetBool(KEY_ANIM_STATE_LOCK, true);

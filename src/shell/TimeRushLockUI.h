@@ -13,7 +13,8 @@ class Animator;
 namespace Corvane {
 
 // The time-rush button of the main menu: its lock state (animator bool "lock", trigger
-// "unlocking"), the progress text best/threshold and the hint shown when pressed while locked.
+// "unlocking"), the hint shown when pressed while locked, and under the caption the progress
+// best/threshold while locked, the time-rush best once open.
 class TimeRushButtonUI : public Engine::Component {
 public:
     static constexpr const char* KEY_ANIM_STATE_LOCK = "lock";
@@ -29,6 +30,8 @@ public:
 
     // "{0}/{1}": best score, slash, unlock threshold.
     static std::string ProgressText(int bestScore, int unlockScore);
+    // The line under the caption for the current lock state.
+    void UpdateScoreText();
 
     void OnButtonClick();
     void SetUnlock(bool anim);

@@ -177,6 +177,8 @@ TEST_F(BlockPuzzleSceneTest, PauseButtonOpensTheDialogWhichSavesAndResumesOrRest
     ClickObject("PauseButton");
     StepSeconds(0.3f);
     ClickObject("PauseRestartButton");
+    StepSeconds(0.3f);  // the question pops in
+    ClickObject("PauseConfirmButton");
     EXPECT_FALSE(shown("PauseDialog"));
     EXPECT_EQ(manager->Score(), 0);
     EXPECT_FALSE(shown("GameOverPanel"));

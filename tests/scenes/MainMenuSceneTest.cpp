@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "block/BackgroundManager.h"
+#include "block/GameManager.h"
+#include "block/MenuManager.h"
+#include "block/Repository.h"
 #include "classic/GlimmerManager.h"
 #include "classic/GlimmerRepository.h"
 #include "platform/core/Animator.h"
 #include "platform/core/Application.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Network.h"
@@ -28,6 +34,7 @@
 #include "support/FakeAdsSdk.h"
 #include "support/FakeAnalyticsSdk.h"
 #include "support/PresentationFixture.h"
+#include "timerush/TimeRushRepository.h"
 
 namespace {
 
@@ -267,6 +274,97 @@ TEST_F(MainMenuSceneTest, SwitchesAreHeardAndCarryIntoTheGame) {
     EXPECT_EQ(PreferenceStore::GetInt("setting_sound", -1), 1);
     EXPECT_EQ(audio->plays().back().clip, "ui_click");
     EXPECT_FALSE(audio->plays().back().mute);  // heard again
+}
+
+TEST_F(MainMenuSceneTest, OnceOpenTheTimeRushButtonShowsItsOwnBest) {
+    PreferenceStore::SetInt(TimeRushLockManagerUI::KEY_IS_TIMERUSH_UNLOCK, 1);
+    PreferenceStore::SetInt(TimeRushRepository::KEY_BEST_SCORE, 1230);
+    PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 20000);
+    Open();
+    EXPECT_EQ(Menu()["timeRushLocked"], false);
+    EXPECT_EQ(Menu()["progressText"], "BEST 1230");
+    // Unlocked at this visit: the progress shows until the congratulation is dismissed.
+    PreferenceStore::DeleteKey(TimeRushLockManagerUI::KEY_IS_TIMERUSH_UNLOCK);
+    world().LoadSceneImmediate("MainMenuScene");
+    Step();
+    EXPECT_EQ(Menu()["progressText"], "20000/16000");
+    StepSeconds(0.6f);
+    ClickObject("CongratulationContinueButton");
+    StepSeconds(0.6f);
+    EXPECT_EQ(Menu()["progressText"], "BEST 1230");
+}
+
+// The block puzzle from the menu and back: its pause saves on the way out and the next visit
+// restores that game once; Restart asks first; the end panel leads back to the menu as well.
+TEST_F(MainMenuSceneTest, TheBlockPuzzleIsReachedFromTheMenuAndLeftThroughItsPauseWithItsGameKept) {
+    Repository::ResetInstance();
+    PreferenceStore::SetInt(Repository::KEY_BEST_SCORE, 460);
+    Open();
+    auto* best = world().Find("BlocksBestLabel");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->GetComponent<Engine::UI::Text>()->text, "BEST 460");
+    ClickObject("BlocksButton");
+    EXPECT_EQ(Count("ui_click"), 1);
+    EXPECT_EQ(Arrive(), "BlockPuzzleScene");
+    EXPECT_EQ(Positions(), std::vector<std::string>{"blocks"});
+
+    auto* manager = world().FindObjectOfType<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->SetScore(60);
+    manager->Step = 4;
+    manager->backgroundManager->SetGridValue(2, 5, 1);
+    std::vector<std::pair<int, int>> tray;
+    for (Block* piece : manager->CurrentBlocks()) tray.push_back({piece->TypeIndex, piece->RotateCount});
+    auto shown = [&](const char* name) {
+        auto* o = world().Find(name);
+        return o && o->activeInHierarchy();
+    };
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);
+    // Restart asks; keeping on leaves the game as it was.
+    ClickObject("PauseRestartButton");
+    ASSERT_TRUE(shown("PauseConfirm"));
+    StepSeconds(0.3f);
+    ClickObject("PauseCancelButton");
+    EXPECT_FALSE(shown("PauseConfirm"));
+    EXPECT_TRUE(shown("PauseDialog"));
+    EXPECT_EQ(manager->Score(), 60);
+    manager->SetScore(80);  // after the pause's own save: leaving saves again
+    ClickObject("PauseMainMenuButton");
+    EXPECT_EQ(Arrive(), "MainMenuScene");
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "normal" / "blocks.csv"));
+    EXPECT_EQ(PreferenceStore::GetInt("pauseScore"), 80);
+
+    ClickObject("BlocksButton");
+    EXPECT_EQ(Arrive(), "BlockPuzzleScene");
+    manager = world().FindObjectOfType<GameManager>();
+    EXPECT_EQ(manager->Score(), 80);
+    EXPECT_EQ(manager->Step, 4);
+    EXPECT_EQ(manager->backgroundManager->GetGridValue(2, 5), 1);
+    std::vector<std::pair<int, int>> restored;
+    for (Block* piece : manager->CurrentBlocks()) restored.push_back({piece->TypeIndex, piece->RotateCount});
+    EXPECT_EQ(restored, tray);
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "normal" / "blocks.csv")) << "a save is restored once";
+
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseRestartButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseConfirmButton");
+    EXPECT_FALSE(shown("PauseDialog"));
+    EXPECT_EQ(manager->Score(), 0);
+    EXPECT_EQ(manager->backgroundManager->GetGridValue(2, 5), 0);
+
+    // The end panel keeps the board in view (nothing covers its middle) and leads to the menu.
+    manager->OnGameOver();
+    StepSeconds(1.2f);
+    ASSERT_TRUE(shown("GameOverPanel"));
+    Engine::Vector3 boardCentre = Engine::Camera::main()->WorldToScreenPoint(manager->backgroundManager->transform().position());
+    Engine::GameObject* hit = Engine::EventSystem::Raycast({boardCentre.x, boardCentre.y});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->name == "GameOverPanel" || hit->name == "Backdrop") << hit->name << " covers the board";
+    ClickObject("GameOverMainMenuButton");
+    EXPECT_EQ(Arrive(), "MainMenuScene");
 }
 
 TEST_F(MainMenuSceneTest, BackgroundGemsDriftSlowlyAroundTheirPlaces) {
