@@ -34,7 +34,7 @@ public:
     static constexpr std::array<const char*, 8> kGemKinds = {"red",  "orange", "yellow", "green",
                                                             "blue", "purple", "cyan",   "pink"};
     // "button_<colour>" (wide, nine-slice) and "button_round_<colour>", each with "_pressed".
-    static constexpr std::array<const char*, 5> kButtonColours = {"green", "blue", "orange", "purple", "grey"};
+    static constexpr std::array<const char*, 6> kButtonColours = {"green", "blue", "orange", "purple", "grey", "teal"};
 
     // Every picture the kit draws.
     static constexpr std::array<std::string_view, 99> kSpriteNames = {

@@ -13,6 +13,7 @@ enum class SceneId : int {
     LoadingScene = 3,
     BlockPuzzleScene = 4,
     AdsPreviewScene = 5,  // developer-only
+    DailyGameScene = 6,
 };
 
 struct SceneEntry {
@@ -20,13 +21,14 @@ struct SceneEntry {
     const char* name;
 };
 
-inline constexpr std::array<SceneEntry, 6> kSceneTable{{
+inline constexpr std::array<SceneEntry, 7> kSceneTable{{
     {SceneId::MainMenuScene, "MainMenuScene"},
     {SceneId::GlimmerGameScene, "GlimmerGameScene"},
     {SceneId::TimeRushGameScene, "TimeRushGameScene"},
     {SceneId::LoadingScene, "LoadingScene"},
     {SceneId::BlockPuzzleScene, "BlockPuzzleScene"},
     {SceneId::AdsPreviewScene, "AdsPreviewScene"},
+    {SceneId::DailyGameScene, "DailyGameScene"},
 }};
 
 constexpr int BuildIndex(SceneId id) { return static_cast<int>(id); }

@@ -42,8 +42,9 @@ void PrepareReplay(const Replay& replay) {
 
 void WatchReplay(const Replay& replay) {
     PrepareReplay(replay);
-    World::Instance().LoadScene(SceneName(SceneId::LoadingScene));
-    Loader::targetSceneName = ReplayScene(replay.mode);
+    Loader::Load(replay.mode == Replay::Mode::TimeRush ? Loader::Scene::TimeRushGameScene
+                 : replay.mode == Replay::Mode::Daily  ? Loader::Scene::DailyGameScene
+                                                       : Loader::Scene::GlimmerGameScene);
 }
 
 void AddReplayPlayerIfWaiting(GemModeParts& parts) {

@@ -15,6 +15,7 @@ void (*BuilderOf(SceneId id))() {
         case SceneId::LoadingScene: return BuildLoadingScene;
         case SceneId::BlockPuzzleScene: return BuildBlockPuzzleScene;
         case SceneId::AdsPreviewScene: return BuildAdsPreviewScene;
+        case SceneId::DailyGameScene: return BuildDailyGameScene;
     }
     return nullptr;
 }

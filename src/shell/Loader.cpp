@@ -19,6 +19,7 @@ std::string Loader::SceneName(Scene scene) {
         case Scene::GlimmerGameScene: return Corvane::SceneName(SceneId::GlimmerGameScene);
         case Scene::TimeRushGameScene: return Corvane::SceneName(SceneId::TimeRushGameScene);
         case Scene::BlockPuzzleScene: return Corvane::SceneName(SceneId::BlockPuzzleScene);
+        case Scene::DailyGameScene: return Corvane::SceneName(SceneId::DailyGameScene);
     }
     return Corvane::SceneName(SceneId::LoadingScene);
 }

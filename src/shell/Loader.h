@@ -8,7 +8,8 @@ namespace Corvane {
 // Every switch between the named scenes goes through the loading scene for one frame.
 class Loader {
 public:
-    enum class Scene : int { LoadingScene = 0, MainMenuScene = 1, GlimmerGameScene = 2, TimeRushGameScene = 3, BlockPuzzleScene = 4 };
+    enum class Scene : int { LoadingScene = 0, MainMenuScene = 1, GlimmerGameScene = 2, TimeRushGameScene = 3, BlockPuzzleScene = 4,
+                       DailyGameScene = 5 };
 
     static Scene targetScene;
 
