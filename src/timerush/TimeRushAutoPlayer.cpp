@@ -31,7 +31,7 @@ void TimeRushAutoPlayer::Plan() {
             if (!kind) continue;
             if (kind->isProps)
                 propGems.push_back({x, y});
-            else if (board.HasMatchableGems(x, y, TimeRushActionAI::matchLimitCount))
+            else if (board.HasMatchableGems(x, y, ai->matchLimitCount))
                 groups.push_back({x, y});
         }
     const bool propGem = !propGems.empty() && (groups.empty() || Engine::Random::Aside::Range(0, 4) == 0);

@@ -91,6 +91,7 @@ struct Renderer::Impl {
     bool fontsMissingWarned = false;
     SDL_Texture* post = nullptr;  // full-screen streaming texture for the colour adjustment
     int postW = 0, postH = 0;
+    std::vector<Uint32> postPixels;  // a window's frame read back for it, kept between frames
 
     ~Impl();
     bool Init(std::string* error);

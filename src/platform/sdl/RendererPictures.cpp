@@ -226,6 +226,14 @@ void Renderer::Impl::CopyPart(const TextureEntry& e, SDL_Rect src, Color color, 
 void Renderer::Impl::DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip) {
     if (color.a <= 0 || dst.w == 0 || dst.h == 0) return;
     TextureEntry* e = sprite ? EntryFor(*sprite) : nullptr;
+    if (!e && angle == 0) {
+        // A plain box (a dialog's dim backdrop): a constant fill, far cheaper than a modulated copy.
+        Uint8 alpha = Channel(color.a);
+        SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
+        SDL_RenderFillRectF(renderer, &dst);
+        return;
+    }
     if (!e) e = EntryFor(whiteSprite);
     if (!e) return;
     TextureEntry::Level& level = LevelFor(*e, dst.w, dst.h);

@@ -604,6 +604,27 @@ void Renderer::Impl::DrawUIText(UI::Text& text, const UIFrame& frame, float s, f
 
 void Renderer::Impl::ApplyColorAdjustment(float saturation) {
     float k = 1 + std::clamp(saturation, -100.f, 100.f) / 100.f;  // 0 = grey, 1 = unchanged
+    // Fixed point: the luminance weights in 1/65536, the mix in 1/256.
+    const int mix = static_cast<int>(std::lround(k * 256));
+    auto adjust = [mix](int r, int g, int b, int& outR, int& outG, int& outB) {
+        int l = (13933 * r + 46871 * g + 4732 * b + 32768) >> 16;
+        auto ch = [&](int v) { return std::clamp(l + (((v - l) * mix + 128) >> 8), 0, 255); };
+        outR = ch(r), outG = ch(g), outB = ch(b);
+    };
+    if (surface) {
+        // The off-screen target is at hand: adjusted where it lies, without a read-back or a copy.
+        SDL_RenderFlush(renderer);
+        for (int y = 0; y < surface->h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x) {
+                Uint32 p = row[x];
+                int r, g, b;
+                adjust((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, r, g, b);
+                row[x] = (p & 0xFF000000u) | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | static_cast<Uint32>(b);
+            }
+        }
+        return;
+    }
     if (!post || postW != width || postH != height) {
         if (post) SDL_DestroyTexture(post);
         post = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -611,15 +632,14 @@ void Renderer::Impl::ApplyColorAdjustment(float saturation) {
         postH = height;
         if (!post) return;
     }
-    std::vector<Uint32> px(static_cast<size_t>(width) * height);
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, px.data(), width * 4) != 0) return;
-    for (Uint32& p : px) {
-        float r = (p >> 24) & 0xFF, g = (p >> 16) & 0xFF, b = (p >> 8) & 0xFF;
-        float l = 0.2126f * r + 0.7152f * g + 0.0722f * b;
-        auto ch = [&](float v) { return static_cast<Uint32>(std::clamp(l + (v - l) * k, 0.f, 255.f) + 0.5f); };
-        p = (ch(r) << 24) | (ch(g) << 16) | (ch(b) << 8) | 0xFF;
+    postPixels.resize(static_cast<size_t>(width) * height);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, postPixels.data(), width * 4) != 0) return;
+    for (Uint32& p : postPixels) {
+        int r, g, b;
+        adjust((p >> 24) & 0xFF, (p >> 16) & 0xFF, (p >> 8) & 0xFF, r, g, b);
+        p = (static_cast<Uint32>(r) << 24) | (static_cast<Uint32>(g) << 16) | (static_cast<Uint32>(b) << 8) | 0xFF;
     }
-    SDL_UpdateTexture(post, nullptr, px.data(), width * 4);
+    SDL_UpdateTexture(post, nullptr, postPixels.data(), width * 4);
     SDL_SetTextureBlendMode(post, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer, post, nullptr, nullptr);
 }
