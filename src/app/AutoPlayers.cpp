@@ -12,6 +12,7 @@ void RegisterAutoPlayers() {
     using Engine::AutoPlayer;
     AutoPlayer::Register("MainMenuScene", [] { AutoPlayer::AddPlayer<MenuAutoPlayer>(); });
     AutoPlayer::Register("GlimmerGameScene", [] { AutoPlayer::AddPlayer<ClassicAutoPlayer>(); });
+    AutoPlayer::Register("DailyGameScene", [] { AutoPlayer::AddPlayer<ClassicAutoPlayer>(); });
     AutoPlayer::Register("TimeRushGameScene", [] { AutoPlayer::AddPlayer<TimeRushAutoPlayer>(); });
     AutoPlayer::Register("BlockPuzzleScene", [] { AutoPlayer::AddPlayer<BlockAutoPlayer>(); });
     // A new mode registers its own player here, one line for its scene.

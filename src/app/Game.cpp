@@ -152,6 +152,12 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     World& world = World::Instance();
     RegisterAllScenes();
     if (options.replay) {
+        if (contentFailed()) return nullptr;
+        if (std::string why = options.replay->ContentMismatch(AssetDatabase::Instance().RulesContent()); !why.empty()) {
+            std::cerr << "--replay: " << why << '\n';
+            exitCode = 2;
+            return nullptr;
+        }
         // Watching stores nothing: the replay plays in a sandbox of the store, from its own start.
         PrepareReplay(*options.replay);
         run->options_.scene = ReplayScene(options.replay->mode);

@@ -75,7 +75,10 @@ Hud BuildHud(GameObject* canvas, const std::string& hintText) {
     hud.stageClear->AddComponent<ScaleUp>();
     // The hint sits under the prop-button row, placed from the screen's middle as the board is.
     auto* hint = Box(hud.canvas, "Hint", {0.5f, 0.5f}, {0, -242}, {340, 24});
-    Label(hint, "HintLabel", hintText, 15, kLavender, TextAnchor::MiddleCenter, false)->color.a = 0.8f;
+    auto* hintLabel = Label(hint, "HintLabel", hintText, 15, kLavender, TextAnchor::MiddleCenter, false);
+    hintLabel->color.a = 0.8f;
+    hintLabel->bestFit = true;
+    hintLabel->minFontSize = 9;
     return hud;
 }
 
@@ -171,8 +174,10 @@ static void BuildClassicScene(bool daily) {
     // A new day starts its attempt (and the daily progress over) before the board is made.
     const bool scored = daily && !watching && DailyBoard::Begin();
     GlimmerRepository& progress = daily ? GlimmerRepository::Daily() : GlimmerRepository::Instance();
-    auto scene = BuildGemModeScene(mode, [&mode, &progress] {
+    auto scene = BuildGemModeScene(mode, [&mode, &progress, daily] {
         GemBoard board = CreateGemBoard(mode.layout);
+        // The hand-made boards are the same every day: the day's boards are all drawn from its seed.
+        if (daily) board.mission->levelSOArray.clear();
         board.mission->Load(progress.GetLevel());
         return board;
     });
@@ -199,9 +204,9 @@ static void BuildClassicScene(bool daily) {
         props = BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
                                   {.glimmerManager = manager, .levelGemSOList = {}});
 
-    Hud hud = BuildHud(scene.hudCanvas, daily ? (scored || watching ? "Daily board: the same for everyone today, no props"
-                                                                    : "Practice: today's score is already in")
-                                              : "Tap two or more touching gems of a kind");
+    const std::string dailyHint = scored || watching ? "Daily board of " + DailyBoard::DateText(watching ? ReplayPlayer::pending->day : DailyBoard::Today()) + " \u00B7 no props"
+                                                     : std::string("Practice \u00B7 today's score is already in");
+    Hud hud = BuildHud(scene.hudCanvas, daily ? dailyHint : "Tap two or more touching gems of a kind");
     BuildBanners(scene.bannerLayer);
     hud.canvas->AddComponentWith<GlimmerUI>([&](GlimmerUI& ui) {
         WireHud(ui, hud, scene.pauseDialog);

@@ -10,6 +10,7 @@
 #include "scenes/Widgets.h"
 #include "shell/BoardCursor.h"
 #include "shell/Loader.h"
+#include "shell/PauseDialogUI.h"
 #include "shell/Replays.h"
 
 namespace Corvane {
@@ -70,7 +71,7 @@ void BuildWatchBar(GemModeParts& parts, ReplayPlayer* player) {
                         15, Color::Hex(0xFFC556), TextAnchor::MiddleLeft);
     title->bestFit = true;
     auto* play = RoundButton(bar, "WatchPlayButton", "icon_pause", "green", {1, 0.5f}, {-158, 8}, 46);
-    Image* playIcon = nullptr;
+    UI::Image* playIcon = nullptr;
     for (Transform* child : play->gameObject()->transform.children())
         if (auto* image = child->gameObject()->GetComponent<UI::Image>()) playIcon = image;
     auto* speed = WideButton(bar, "WatchSpeedButton", "1\u00D7", "blue", {1, 0.5f}, {-94, 8}, {66, 46});
@@ -116,6 +117,10 @@ void AddReplayParts(GemModeParts& parts, Replay::Mode mode, BaseGameManager* man
         player->palette = palette;
         player->props = props;
         if (parts.boardCursor) player->silenced.push_back(parts.boardCursor);
+        // The game's own way on from its end is not the viewer's: the bar has Again and Exit.
+        if (GameOverUI* over = parts.gameOverDialog)
+            for (UI::Button* b : {over->restartButton, over->newGameButton, over->mainMenuButton})
+                if (b) b->gameObject()->SetActive(false);
         BuildWatchBar(parts, player);
         return;
     }

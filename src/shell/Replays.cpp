@@ -5,7 +5,9 @@
 
 #include "board/BaseLevelGrid.h"
 #include "board/GridSystem.h"
+#include "classic/DailyBoard.h"
 #include "content/ArtKit.h"
+#include "content/AssetDatabase.h"
 #include "content/GemSO.h"
 #include "gem/AIEventManager.h"
 #include "gem/GemActionAI.h"
@@ -29,6 +31,7 @@ using Kind = Replay::Input::Kind;
 
 namespace {
 std::optional<Replay> g_lastFinished;
+nlohmann::json g_lastFinishedBoard;
 // A replay is kept on a worker, so the game-over frame does not wait for the disk; the next keep
 // (or the end of the run) waits for the one before.
 std::future<void> g_keeping;
@@ -40,6 +43,7 @@ void WaitForKeeping() {
 const bool kRegistered = Engine::ResetRegistry::Add("Replays", [] {
     WaitForKeeping();
     g_lastFinished.reset();
+    g_lastFinishedBoard = nullptr;
     ReplayPlayer::pending.reset();
 });
 
@@ -106,6 +110,8 @@ void ReplayRecorder::Begin(const BaseGameManager::OnGameStartEventArgs& e) {
     Replay r;
     r.mode = mode;
     r.seed = gameManager->gameSeed;
+    r.content = AssetDatabase::Instance().RulesContent();
+    if (mode == Replay::Mode::Daily) r.day = DailyBoard::Today();
     r.startLevel = std::max(1, e.level);
     r.startScore = std::max(0, e.score);
     for (size_t i = 0; i < props.size() && i < r.startStock.size(); ++i)
@@ -125,17 +131,19 @@ void ReplayRecorder::Finish(const BaseGameManager::OnGameOverEventArgs& e) {
     recording_.reset();
     r.finalScore = e.score;
     r.finalStep = Engine::Time::gameFrameCount - startFrame_;
-    finishedBoard_ = BoardCells(*grid);
-    finished_ = r;
+    g_lastFinishedBoard = BoardCells(*grid);
     g_lastFinished = r;
     // A game watched in a sandbox (or a practice board) stores nothing, its replay neither.
     if (!Engine::PreferenceStore::IsSandboxed()) Keep(std::move(r));
 }
 
 void ReplayRecorder::WriteState(nlohmann::json& root) const {
-    if (!finished_) return;
-    root["replayCode"] = finished_->Encode();
-    root["replayEnd"] = {{"score", finished_->finalScore}, {"step", finished_->finalStep}, {"board", finishedBoard_}};
+    if (!g_lastFinished) return;
+    root["replayCode"] = g_lastFinished->Encode();
+    root["replayEnd"] = {{"mode", Replay::ModeName(g_lastFinished->mode)},
+                         {"score", g_lastFinished->finalScore},
+                         {"step", g_lastFinished->finalStep},
+                         {"board", g_lastFinishedBoard}};
 }
 
 std::optional<Replay> ReplayPlayer::pending;

@@ -43,7 +43,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    // "replayCode" and "replayEnd" ({"score", "board"}) once a game has finished in this scene.
+    // "replayCode" and "replayEnd" ({"mode", "score", "step", "board"}) of the last game that ended in this run.
     void WriteState(nlohmann::json& root) const override;
 
 private:
@@ -53,8 +53,6 @@ private:
 
     std::optional<Replay> recording_;
     int64_t startFrame_ = 0;
-    std::optional<Replay> finished_;
-    nlohmann::json finishedBoard_;
     std::vector<Engine::Subscription> subscriptions_;
 };
 

@@ -21,9 +21,13 @@ def check(ok, what):
         failures.append(what)
 
 
-def run(exe, work, name, args, expect_code=0):
+def run(exe, work, name, args, expect_code=0, prefs=None):
     data = os.path.join(work, name + "-data")
     shutil.rmtree(data, ignore_errors=True)
+    if prefs:
+        os.makedirs(data)
+        with open(os.path.join(data, "preferences.json"), "w") as f:
+            json.dump(prefs, f)
     state = os.path.join(work, name + ".json")
     done = subprocess.run([exe, "--headless", "--data-dir", data, "--ads", "none", "--state", state] + args,
                           env=ENV, capture_output=True, text=True, timeout=600)
@@ -35,14 +39,15 @@ def run(exe, work, name, args, expect_code=0):
         return json.load(f)
 
 
-def played(exe, work, mode, scene, extra=()):
-    """An --autoplay run long enough for a game to end; its dump."""
-    for seed in (1, 2, 3):
-        dump = run(exe, work, f"{mode}-played-{seed}", ["--scene", scene, "--seed", str(seed), "--frames", "9000",
-                                                         "--autoplay"] + list(extra))
-        if "replayCode" in dump:
+def played(exe, work, mode, scene, frames, prefs, extra=()):
+    """An --autoplay run in which a game of `scene` ends (the player wanders to the menu now and
+    then: a few seeds are tried); its dump."""
+    for seed in range(1, 13):
+        dump = run(exe, work, f"{mode}-played-{seed}", ["--scene", scene, "--seed", str(seed), "--frames", str(frames),
+                                                         "--autoplay"] + list(extra), prefs=prefs)
+        if dump.get("replayEnd", {}).get("mode") == mode:
             return dump
-    sys.exit(f"{mode}: no game ended in three autoplay runs")
+    sys.exit(f"{mode}: no game of {scene} ended in twelve autoplay runs")
 
 
 def fnv1a32(data):
@@ -61,16 +66,43 @@ def with_rules_version(code, version):
     return "GLR1-" + base64.urlsafe_b64encode(bytes(raw)).decode().rstrip("=")
 
 
+def crowded_time_rush(exe, work):
+    """The game's content with a low, full time-rush board of eight kinds: the built-in player is
+    good at time rush, and this ends its game before it wanders off to the menu."""
+    folder = os.path.join(work, "crowded-assets")
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.copytree(os.path.join(os.path.dirname(exe), "assets"), folder)
+    path = os.path.join(folder, "levels.json")
+    with open(path) as f:
+        levels = json.load(f)
+    kinds = ["gem_red", "gem_blue", "gem_green", "gem_yellow", "gem_purple", "gem_orange", "gem_cyan", "gem_pink"]
+    letters = "ROYGBP"
+    rows = [((letters[(y * 3) % 6:] + letters[:(y * 3) % 6]) * 2)[:8] for y in range(4)]
+    rush = levels["timeRush"]
+    for stage in rush["stages"]:
+        stage.update(gems=kinds, width=8, height=4, layout=rows)
+    rush["random"]["height"] = 4
+    with open(path, "w") as f:
+        json.dump(levels, f)
+    return folder
+
+
 def main():
     exe, work = sys.argv[1], sys.argv[2]
     os.makedirs(work, exist_ok=True)
+    crowded = ["--assets", crowded_time_rush(exe, work)]
     codes = {}
-    for mode, scene, extra in (("classic", "GlimmerGameScene", []), ("timerush", "TimeRushGameScene", []),
-                               ("daily", "DailyGameScene", ["--date", "2026-12-25"])):
-        game = played(exe, work, mode, scene, extra)
+    # A stage far beyond the built-in player's reach makes a classic game end soon, with props in stock.
+    late = {"glimmer_level": 14, "glimmer_score": 100, "props_hammer": 2, "props_bomb": 1, "props_change": 1}
+    for mode, scene, frames, prefs, extra in (
+            ("classic", "GlimmerGameScene", 9000, late, []),
+            ("timerush", "TimeRushGameScene", 4500, {"props_frozen": 2, "props_reorder": 1}, crowded),
+            ("daily", "DailyGameScene", 9000, {"daily_day": 20812, "daily_level": 14}, ["--date", "2026-12-25"])):
+        game = played(exe, work, mode, scene, frames, prefs, extra)
         code = game["replayCode"]
         codes[mode] = code
-        watched = run(exe, work, f"{mode}-watched", ["--replay", code])
+        content = crowded if mode == "timerush" else []
+        watched = run(exe, work, f"{mode}-watched", ["--replay", code] + content)
         w = watched.get("replayWatch", {})
         check(watched.get("scene") == scene, f"{mode}: --replay opens {scene} (got {watched.get('scene')})")
         check(w.get("result") == "matched", f"{mode}: the replay plays out as recorded (got {w.get('result')})")
@@ -80,14 +112,15 @@ def main():
         path = os.path.join(work, f"{mode}.replay")
         with open(path, "w") as f:
             f.write(code + "\n")
-        from_file = run(exe, work, f"{mode}-from-file", ["--replay-file", path])
+        from_file = run(exe, work, f"{mode}-from-file", ["--replay-file", path] + content)
         check(from_file.get("replayWatch", {}).get("result") == "matched", f"{mode}: --replay-file plays it too")
 
     code = codes["classic"]
     for name, bad, says in (("damaged", code[:-6] + ("AAAAAA" if not code.endswith("AAAAAA") else "BBBBBB"), "damaged"),
                             ("cut", code[: len(code) // 2], "damaged"),
                             ("foreign", with_rules_version(code, 99), "another version of the game's rules"),
-                            ("not-a-code", "hello", "not a Glimmerloom replay")):
+                            ("not-a-code", "hello", "not a Glimmerloom replay"),
+                            ("other-content", codes["timerush"], "other levels or gems")):
         done = run(exe, work, f"bad-{name}", ["--replay", bad, "--frames", "10"], expect_code=2)
         lines = done.stderr.strip().splitlines()
         check(len(lines) == 1 and says in lines[0], f"{name} code: exit 2 with one line saying '{says}' ({lines})")
