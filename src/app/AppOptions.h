@@ -32,6 +32,9 @@ struct AppOptions {
     std::optional<int> date;       // --date YYYY-MM-DD as a day number: today, for the daily board
 };
 
+// The longest run --frames accepts: more than a year at 60 frames a second.
+constexpr uint64_t kMaxFrames = 2147483647;
+
 // Parses argv. Returns an exit code to stop with (0 for --help/--version, 2 for bad input), or nullopt to run.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options);
 

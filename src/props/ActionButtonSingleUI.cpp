@@ -5,6 +5,7 @@
 #include "gem/AIEventManager.h"
 #include "platform/core/Log.h"
 #include "props/PropsActionManager.h"
+#include "props/PropsHints.h"
 #include "props/PropsRepository.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
@@ -22,6 +23,7 @@ void ActionButtonSingleUI::GrantOne(const PropsSO* kind) {
     repository.SetPropsCount(kind, repository.GetPropsCount(kind) + 1);
     for (ActionButtonSingleUI* button : Engine::World::Instance().FindObjectsOfType<ActionButtonSingleUI>())
         if (button->propsSO == kind) button->UpdatePropsCount();
+    if (kind) Toast::ShowToast(PropsHints::RewardText(kind->propsName));
     if (OnAnyReward.HasSubscribers()) OnAnyReward.Raise(kind);
     if (AIEventManager::OnReward.HasSubscribers()) AIEventManager::OnReward.Raise();
 }

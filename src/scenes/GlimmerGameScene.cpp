@@ -52,7 +52,7 @@ struct Hud {
     UI::Button* pause = nullptr;
 };
 
-Hud BuildHud(GameObject* canvas, const std::string& hintText) {
+Hud BuildHud(GameObject* canvas) {
     Hud hud;
     hud.canvas = canvas;
     auto* bar = Box(hud.canvas, "TopBar", {0.5f, 1}, {0, -80}, {359, 140});
@@ -73,12 +73,6 @@ Hud BuildHud(GameObject* canvas, const std::string& hintText) {
     hud.stageClear = Box(bar, "StageClearImage", {1, 0.5f}, {-40, -4}, {56, 56});
     Picture(hud.stageClear, "stage_clear");
     hud.stageClear->AddComponent<ScaleUp>();
-    // The hint sits under the prop-button row, placed from the screen's middle as the board is.
-    auto* hint = Box(hud.canvas, "Hint", {0.5f, 0.5f}, {0, -242}, {340, 24});
-    auto* hintLabel = Label(hint, "HintLabel", hintText, 15, kLavender, TextAnchor::MiddleCenter, false);
-    hintLabel->color.a = 0.8f;
-    hintLabel->bestFit = true;
-    hintLabel->minFontSize = 9;
     return hud;
 }
 
@@ -202,11 +196,13 @@ static void BuildClassicScene(bool daily) {
     GemModeProps props;
     if (!daily)
         props = BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
-                                  {.glimmerManager = manager, .levelGemSOList = {}});
+                                  {.glimmerManager = manager});
 
     const std::string dailyHint = scored || watching ? "Daily board of " + DailyBoard::DateText(watching ? ReplayPlayer::pending->day : DailyBoard::Today()) + " \u00B7 no props"
                                                      : std::string("Practice \u00B7 today's score is already in");
-    Hud hud = BuildHud(scene.hudCanvas, daily ? dailyHint : "Tap two or more touching gems of a kind");
+    // The hint sits under the prop-button row.
+    AddPropsHintLine(scene, -252, daily ? dailyHint : "Tap two or more touching gems of a kind");
+    Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);
     hud.canvas->AddComponentWith<GlimmerUI>([&](GlimmerUI& ui) {
         WireHud(ui, hud, scene.pauseDialog);
@@ -228,11 +224,9 @@ static void BuildClassicScene(bool daily) {
         p.priaseTextOffset = -86 * scene.canvasUnit;
     });
 
-    auto* propsManager = scene.propsActionManager;
     AddBoardHover(
-        *scene.board.levelGrid,
-        [ai, propsManager] { return ai->state == GlimmerActionAI::State::WaitingForUser && !propsManager->HasSelectAction(); },
-        [](int count) { return GlimmerManager::GetMatchingScore(count); });
+        *scene.board.levelGrid, [ai] { return ai->state == GlimmerActionAI::State::WaitingForUser; },
+        [](int count) { return GlimmerManager::GetMatchingScore(count); }, scene.propsActionManager, scene.boardCursor);
 
     GameObject::Create("ClassicState")->AddComponentWith<GlimmerStateDump>([&](GlimmerStateDump& d) {
         d.manager = manager;

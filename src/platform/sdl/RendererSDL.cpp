@@ -11,6 +11,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/ParticleSystem.h"
+#include "platform/core/SafeFile.h"
 #include "platform/sdl/RendererImpl.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SpriteRenderer.h"
@@ -25,10 +26,12 @@ constexpr Color kDefaultBackground = Color::Hex(0x141726);
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// A font file: a regular file of a sane size (a FIFO or a device at its name would hang the start).
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::optional<std::string> bytes;
+    std::string error;
+    if (!SafeFile::ReadAll(path, 64 * 1024 * 1024, bytes, error) || !bytes) return false;
+    out.assign(bytes->begin(), bytes->end());
     return !out.empty();
 }
 
