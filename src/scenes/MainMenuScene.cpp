@@ -32,7 +32,7 @@ const Color kCream = Color::Hex(0xFFF3C4);
 const Color kLavender = Color::Hex(0xC9C2F0);
 const Vector2 kMenuButtonSize{280, 72};
 // The mode buttons down the middle, More Games (or the lock hint in its place) last.
-constexpr float kClassicY = 50, kDailyY = -30, kTimeRushY = -110, kBlocksY = -190, kMoreGamesY = -270;
+constexpr float kClassicY = 40, kTimeRushY = -40, kDailyY = -120, kBlocksY = -200, kMoreGamesY = -280;
 
 // Every press of a menu button is heard (and felt) like the game's other buttons.
 void Clicks(UI::Button* button) {
