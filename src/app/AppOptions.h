@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "content/SceneTable.h"
 #include "gem/Replay.h"
+#include "scenes/SceneTable.h"
 
 namespace Corvane {
 
 // Everything the command line can set.
 struct AppOptions {
-    std::string scene = SceneName(SceneId::MainMenuScene);
+    std::string scene = kSceneTable[0].name;  // where the application starts
     std::string dataDir;        // empty: the default data folder
     std::optional<uint64_t> seed;
     bool headless = false;

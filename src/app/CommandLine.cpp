@@ -26,7 +26,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App app{"Glimmerloom: pop the gem groups, clear the stages."};
     app.set_version_flag("--version", std::string("glimmerloom ") + GLIMMER_VERSION);
     std::string seed, frames, window, replayCode, replayFile, date;
-    app.add_option("--scene", o.scene, "Scene to start in")->capture_default_str();
+    app.add_option("--scene", o.scene, "Scene to start in (--list-scenes names them)")->capture_default_str();
+    bool listScenes = false;
+    app.add_flag("--list-scenes", listScenes, "Print the scenes, one a line; 'autoplay' follows those with a built-in player");
     app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/glimmerloom)");
     app.add_option("--seed", seed, "Seed of the random source (0 to 18446744073709551615)");
     app.add_flag("--headless", o.headless, "Run without a window, drawing off-screen (needs --frames)");
@@ -83,6 +85,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
             return 2;
         }
         o.frames = static_cast<int64_t>(*n);
+    }
+    if (listScenes) {
+        for (const SceneRow& row : kSceneTable) std::cout << row.name << (row.addPlayer ? " autoplay" : "") << '\n';
+        return 0;
     }
     if (!window.empty()) {
         std::smatch m;

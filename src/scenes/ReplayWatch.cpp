@@ -1,7 +1,6 @@
 #include "scenes/ReplayWatch.h"
 
 #include "classic/GlimmerRepository.h"
-#include "content/SceneTable.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/World.h"
 #include "props/PropsRepository.h"
@@ -18,14 +17,18 @@ namespace Corvane {
 using namespace Engine;
 using namespace Widgets;
 
-std::string ReplayScene(Replay::Mode mode) {
+namespace {
+Loader::Scene SceneOf(Replay::Mode mode) {
     switch (mode) {
-        case Replay::Mode::Classic: return SceneName(SceneId::GlimmerGameScene);
-        case Replay::Mode::TimeRush: return SceneName(SceneId::TimeRushGameScene);
-        case Replay::Mode::Daily: return SceneName(SceneId::DailyGameScene);
+        case Replay::Mode::Classic: return Loader::Scene::GlimmerGameScene;
+        case Replay::Mode::TimeRush: return Loader::Scene::TimeRushGameScene;
+        case Replay::Mode::Daily: return Loader::Scene::DailyGameScene;
     }
-    return SceneName(SceneId::GlimmerGameScene);
+    return Loader::Scene::GlimmerGameScene;
 }
+}  // namespace
+
+std::string ReplayScene(Replay::Mode mode) { return Loader::SceneName(SceneOf(mode)); }
 
 void PrepareReplay(const Replay& replay) {
     PreferenceStore::EndSandbox();  // watching again starts from the values outside
@@ -43,9 +46,7 @@ void PrepareReplay(const Replay& replay) {
 
 void WatchReplay(const Replay& replay) {
     PrepareReplay(replay);
-    Loader::Load(replay.mode == Replay::Mode::TimeRush ? Loader::Scene::TimeRushGameScene
-                 : replay.mode == Replay::Mode::Daily  ? Loader::Scene::DailyGameScene
-                                                       : Loader::Scene::GlimmerGameScene);
+    Loader::Load(SceneOf(replay.mode));
 }
 
 void AddReplayPlayerIfWaiting(GemModeParts& parts) {
