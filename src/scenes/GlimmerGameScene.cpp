@@ -128,6 +128,15 @@ GameObject* MakeBounusText(Transform* parent) {
     auto* drift = o->GetComponent<FloatUpAndFade>();
     drift->lifetime = 1.6f;
     drift->rise = 5;
+    // The last gems are often gold stars: the gold words get a dark plate of their own.
+    auto* plateObject = GameObject::Create("BonusPlate", &o->transform);
+    auto* plate = plateObject->AddComponent<SpriteRenderer>();
+    plate->sprite = ArtKit::Get("panel_toast");
+    plate->sortingOrder = 40;
+    o->AddComponentWith<TextPlate>([&](TextPlate& t) {
+        t.label = mesh;
+        t.plate = plate;
+    });
     return o;
 }
 
@@ -182,8 +191,8 @@ void BuildGlimmerGameScene() {
     };
     BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
                       {.glimmerManager = manager});
-    // The hint sits under the prop-button row.
-    AddPropsHintLine(scene, -252, "Tap two or more touching gems of a kind");
+    // The hint sits under the prop-button row, clear of the toast above it.
+    AddPropsHintLine(scene, -300, "Tap two or more touching gems of a kind");
 
     Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);
