@@ -29,6 +29,9 @@ struct AppOptions {
     bool dev = false;           // developer aids on the gem boards, the menu's shortcut into Time Rush
 };
 
+// The longest run --frames accepts: more than a year at 60 frames a second.
+constexpr uint64_t kMaxFrames = 2147483647;
+
 // Parses argv. Returns an exit code to stop with (0 for --help/--version, 2 for bad input), or nullopt to run.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options);
 

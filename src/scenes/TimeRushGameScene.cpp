@@ -173,6 +173,8 @@ void BuildTimeRushGameScene() {
     TimeRushMission* mission = board.mission;
     // No colour change here: it offers a classic level's kinds.
     GemModeProps props = BuildGemModeProps(scene, board, width, mission->GetHeight(), {.glimmerManager = nullptr});
+    // The hint at the foot of the screen, under the prop buttons.
+    AddPropsHintLine(scene, -366, "Clear the gems before they cross the line");
 
     auto* growup = GameObject::Create("GrowupAI")->AddComponentWith<GrowupAI>([&](GrowupAI& g) { g.levelGrid = board.levelGrid; });
     auto* ai = GameObject::Create("TimeRushActionAI")->AddComponentWith<TimeRushActionAI>([&](TimeRushActionAI& a) {
@@ -212,14 +214,9 @@ void BuildTimeRushGameScene() {
 
     // A full growth row is pushed before any tap, so it takes no tap either.
     auto* grid = board.levelGrid;
-    auto* propsManager = scene.propsActionManager;
     BoardHover* hover = AddBoardHover(
-        *grid,
-        [ai, grid, propsManager] {
-            return ai->state == TimeRushActionAI::State::WaitingForUser && !grid->IsGrowupGridFull() &&
-                   !propsManager->HasSelectAction();
-        },
-        [](int count) { return TimeRushManager::GetPropsScore(count); });
+        *grid, [ai, grid] { return ai->state == TimeRushActionAI::State::WaitingForUser && !grid->IsGrowupGridFull(); },
+        [](int count) { return TimeRushManager::GetPropsScore(count); }, scene.propsActionManager, scene.boardCursor);
     hover->propGemsFire = true;
 
     GameObject::Create("TimeRushState")->AddComponentWith<TimeRushStateDump>([&](TimeRushStateDump& d) {
