@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayers.h"
 #include "bench/AllocationCounter.h"
 #include "content/ArtKit.h"
-#include "content/SceneTable.h"
 #include "platform/core/AutoPlayer.h"
 #include "platform/core/Input.h"
 #include "platform/core/PreferenceStore.h"
@@ -20,11 +18,12 @@
 #include "platform/core/World.h"
 #include "platform/standins/AdsSdk.h"
 #include "platform/standins/LocalAdNetwork.h"
+#include "scenes/SceneTable.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
-using Corvane::SceneId;
+using Scene = Corvane::Loader::Scene;
 
 double ThreadCpuMicroseconds() {
     timespec t{};
@@ -43,7 +42,7 @@ double ThreadCpuMicroseconds() {
 // frame's thread, SDL's included); a frame that builds the scene (entering it from another)
 // counts apart, as `build_max_us`.
 // Twenty seconds after the player has left the scene it is loaded again.
-void DrawnPlay(benchmark::State& state, SceneId scene, int frames) {
+void DrawnPlay(benchmark::State& state, Scene scene, int frames) {
     using namespace Engine;
     World::Reset();
     Input::Reset();
@@ -66,7 +65,7 @@ void DrawnPlay(benchmark::State& state, SceneId scene, int frames) {
         EventSystem::Process();
     };
     world.hooks.render = [&] { renderer->Render(); };
-    const std::string name = Corvane::SceneName(scene);
+    const std::string name = Corvane::Loader::SceneName(scene);
     world.LoadSceneImmediate(name);
     world.Step(1.f / 60);  // the start's first frame, which the first-frame figure covers
     Bench::CountMallocsHere();
@@ -134,16 +133,16 @@ void DrawnPlay(benchmark::State& state, SceneId scene, int frames) {
 }
 
 // Ten game-minutes each.
-void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, SceneId::MainMenuScene, 60 * 60 * 10); }
+void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, Scene::MainMenuScene, 60 * 60 * 10); }
 BENCHMARK(BM_DrawnPlay_Menu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DrawnPlay_Classic(benchmark::State& state) { DrawnPlay(state, SceneId::GlimmerGameScene, 60 * 60 * 10); }
+void BM_DrawnPlay_Classic(benchmark::State& state) { DrawnPlay(state, Scene::GlimmerGameScene, 60 * 60 * 10); }
 BENCHMARK(BM_DrawnPlay_Classic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, SceneId::TimeRushGameScene, 60 * 60 * 10); }
+void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, Scene::TimeRushGameScene, 60 * 60 * 10); }
 BENCHMARK(BM_DrawnPlay_TimeRush)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, SceneId::BlockPuzzleScene, 60 * 60 * 10); }
+void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, Scene::BlockPuzzleScene, 60 * 60 * 10); }
 BENCHMARK(BM_DrawnPlay_Block)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
