@@ -12,6 +12,7 @@
 #include "gem/AIEventManager.h"
 #include "gem/GemActionAI.h"
 #include "gem/ReplayStore.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/PreferenceStore.h"
@@ -275,6 +276,14 @@ void ReplayWatchBar::Apply() {
 
 void ReplayWatchBar::Update() {
     if (progressFill && player) progressFill->fillAmount = player->progress();
+    using Engine::Input;
+    using Engine::KeyCode;
+    // The back key leaves the watch, as Exit does.
+    if (Input::GetKeyDown(KeyCode::Escape) || Input::GetKeyDown(KeyCode::Back)) {
+        Input::UseKeyDown(KeyCode::Escape);
+        Input::UseKeyDown(KeyCode::Back);
+        if (onExit) onExit();
+    }
 }
 
 void ReplayWatchBar::OnDestroy() { Engine::World::Instance().stepsPerFrame = 1; }

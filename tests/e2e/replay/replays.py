@@ -115,7 +115,23 @@ def main():
         from_file = run(exe, work, f"{mode}-from-file", ["--replay-file", path] + content)
         check(from_file.get("replayWatch", {}).get("result") == "matched", f"{mode}: --replay-file plays it too")
 
+    # The viewer's keys and presses on the board do not reach the game being watched...
     code = codes["classic"]
+    noise = os.path.join(work, "noise.txt")
+    with open(noise, "w") as f:
+        keys = ["space", "up", "left", "down", "1", "return", "right", "2"]
+        for frame in range(20, 2400, 7):
+            f.write(f"{frame} key {keys[frame % len(keys)]}\n")
+            if frame % 49 == 0:
+                f.write(f"{frame} down 187 300\n{frame + 1} up 187 300\n")
+    disturbed = run(exe, work, "classic-disturbed", ["--replay", code, "--input", noise])
+    check(disturbed.get("replayWatch", {}).get("result") == "matched", "classic: a viewer's keys and taps change nothing")
+    # ... and the back key leaves the watch for the menu, which then stores as before.
+    with open(noise, "w") as f:
+        f.write("60 key escape\n")
+    left = run(exe, work, "classic-left", ["--replay", code, "--input", noise, "--frames", "120"])
+    check(left.get("scene") == "MainMenuScene", f"classic: Escape leaves the watch for the menu (got {left.get('scene')})")
+
     for name, bad, says in (("damaged", code[:-6] + ("AAAAAA" if not code.endswith("AAAAAA") else "BBBBBB"), "damaged"),
                             ("cut", code[: len(code) // 2], "damaged"),
                             ("foreign", with_rules_version(code, 99), "another version of the game's rules"),
