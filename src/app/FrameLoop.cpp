@@ -1,4 +1,3 @@
-#ifndef __EMSCRIPTEN__
 #include <chrono>
 #include <thread>
 
@@ -22,4 +21,3 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
 }
 
 }  // namespace Corvane
-#endif

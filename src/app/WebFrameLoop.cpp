@@ -1,4 +1,3 @@
-#ifdef __EMSCRIPTEN__
 // The browser's frame loop: the page calls one frame per display refresh; nothing here may block.
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -116,4 +115,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmer_state_json() {
     text = Engine::CollectState().dump();
     return text.c_str();
 }
-#endif
