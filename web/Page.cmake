@@ -8,7 +8,7 @@ file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/web-link.rsp"
 target_link_options(glimmerloom PRIVATE
   "@${CMAKE_CURRENT_BINARY_DIR}/web-link.rsp"
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
-  -sEXPORTED_FUNCTIONS=_main,_glimmer_state_json -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
+  -sEXPORTED_FUNCTIONS=_main,_glimmer_state_json,_glimmer_back -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,FS
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -lidbfs.js
   "--pre-js=${web_dir}/pre.js"
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/assets@/assets"

@@ -15,6 +15,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/StateDump.h"
 #include "platform/core/World.h"
+#include "shell/GlobalSettings.h"
 
 namespace Corvane {
 
@@ -109,6 +110,12 @@ int RunGame(const AppOptions& options, const std::string& executablePath) {
 }
 
 }  // namespace Corvane
+
+// The browser's back, from the page: 1 when the game took it (closed an ad or a dialog, or a game
+// is on), 0 when the menu has nothing open and the page may be left.
+extern "C" EMSCRIPTEN_KEEPALIVE int glimmer_back() {
+    return Corvane::GlobalSettings::Instance && Corvane::GlobalSettings::AnswerBack() ? 1 : 0;
+}
 
 // The --state dump of the running game, for the page's test driver.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* glimmer_state_json() {

@@ -276,6 +276,16 @@ let base;
       await page.screenshot({ path: path.join(outDir, 'classic.png') });
     });
 
+    await check('the browser\'s back is answered by the game and keeps the page', async () => {
+      const before = await state(page);
+      await page.evaluate(() => history.back());
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      const s = await state(page);
+      expect(s.scene === before.scene, `scene ${s.scene} after back`);
+      const guarded = await page.evaluate(() => !!(history.state && history.state.glimmerloom));
+      expect(guarded, 'the page did not put its guard entry back');
+    });
+
     await check('a second finger is ignored', async () => {
       // Finger one pops a group and stays down; once the board has settled, a gem group lies under
       // it again. Finger two then touches the empty space below the board: were it counted, its
