@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "app/AudioSetup.h"
-#include "app/AutoPlayers.h"
 #include "app/GameRun.h"
 #include "app/Services.h"
 #include "content/ArtKit.h"

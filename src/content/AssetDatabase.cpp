@@ -2,6 +2,7 @@
 
 #include "content/ArtKit.h"
 #include "content/SoundKit.h"
+#include "platform/core/SafeFile.h"
 
 #include <cmath>
 #include <filesystem>
@@ -104,12 +105,13 @@ Engine::Color ParseColor(const json& object, const std::string& where, const cha
 }
 
 json ReadJson(const std::filesystem::path& path, const std::string& file) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(path.string(), "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
+    std::optional<std::string> text;
+    std::string why;
+    if (!Engine::SafeFile::ReadAll(path.string(), AssetDatabase::kMaxFileBytes, text, why))
+        Fail(path.string(), "cannot be read (" + why + ")");
+    if (!text) Fail(path.string(), "cannot be read (there is no such file)");
     try {
-        json doc = json::parse(text.str());
+        json doc = json::parse(*text);
         if (!doc.is_object()) Fail(file, std::string("must hold an object, not ") + doc.type_name());
         return doc;
     } catch (const json::parse_error& e) {

@@ -53,6 +53,8 @@ public:
     // The content folder: `requested` when given, else assets/ beside the executable, else the
     // source tree's assets/.
     static std::string ResolveFolder(const std::string& requested, const std::string& executablePath);
+    // Each content file is a regular file of at most this size; anything else is a content error.
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
 
 private:
     std::vector<std::unique_ptr<GemSO>> gems_;

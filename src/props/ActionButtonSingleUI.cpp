@@ -5,6 +5,7 @@
 #include "gem/AIEventManager.h"
 #include "platform/core/Log.h"
 #include "props/PropsActionManager.h"
+#include "props/PropsHints.h"
 #include "props/PropsRepository.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
@@ -68,6 +69,7 @@ void ActionButtonSingleUI::ShowAd() {
             PropsRepository& repository = PropsRepository::Instance();
             repository.SetPropsCount(kind, repository.GetPropsCount(kind) + 1);
             if (auto self = alive.lock()) (*self)->UpdatePropsCount();
+            if (kind) Toast::ShowToast(PropsHints::RewardText(kind->propsName));
             if (AIEventManager::OnReward.HasSubscribers()) AIEventManager::OnReward.Raise();
         },
         [](const std::string& message) { Toast::ShowToast(message); });

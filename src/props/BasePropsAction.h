@@ -34,6 +34,10 @@ public:
     // The cells the prop works on around the target, read from the board of the running use.
     virtual std::vector<GemGridPosition*> GetPropsAreaGridPositionList(int targetX, int targetY) = 0;
 
+    // The cells a selected use at (x, y) would work on, the tapped cell included, for the board's
+    // preview; only reads `grid`. Empty while a use runs or where the prop cannot act.
+    virtual std::vector<GemGridPosition*> PreviewArea(BaseLevelGrid* grid, int x, int y);
+
     // First step of a selected use: takes the board, plays the action sound and, when
     // `consumedProps`, has the prop's button take one unit off the stock.
     void ActionStart(BaseLevelGrid* levelGrid, std::function<void()> action, bool consumedProps);

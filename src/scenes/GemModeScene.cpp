@@ -47,6 +47,7 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& mode) {
     // The panel's middle stays clear of buttons: a tap there only hits the panel.
     PauseSwitches(d.panel, 54);
     // New Game asks first, over the pause panel; the Main Menu keeps the progress and needs no question.
+    d.modal->defaultButton = buttons[0];
     PauseQuestion confirm = BuildPauseQuestion(d.root, "Abandon stage 1?", "This run's score will be lost.", "Abandon");
     return d.root->AddComponentWith<PauseDialogUI>([&](PauseDialogUI& p) {
         p.confirmPanel = confirm.root;
@@ -99,6 +100,7 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
                                  {"GameOverNewGameButton", "New Game", "orange"},
                                  {"GameOverMainMenuButton", "Main Menu", "blue"}},
                                 -42, 72, {230, 62});
+    d.modal->defaultButton = buttons[0];
     return d.root->AddComponentWith<GameOverUI>([&](GameOverUI& g) {
         g.hasAd = mode.gameOverHasAd;
         g._page = mode.page;

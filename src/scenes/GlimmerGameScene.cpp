@@ -70,9 +70,6 @@ Hud BuildHud(GameObject* canvas) {
     hud.stageClear = Box(bar, "StageClearImage", {1, 0.5f}, {-40, -4}, {56, 56});
     Picture(hud.stageClear, "stage_clear");
     hud.stageClear->AddComponent<ScaleUp>();
-    // The hint sits under the prop-button row, placed from the screen's middle as the board is.
-    auto* hint = Box(hud.canvas, "Hint", {0.5f, 0.5f}, {0, -242}, {340, 24});
-    Label(hint, "HintLabel", "Tap two or more touching gems of a kind", 15, kLavender, TextAnchor::MiddleCenter, false)->color.a = 0.8f;
     return hud;
 }
 
@@ -185,6 +182,8 @@ void BuildGlimmerGameScene() {
     };
     BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
                       {.glimmerManager = manager});
+    // The hint sits under the prop-button row.
+    AddPropsHintLine(scene, -252, "Tap two or more touching gems of a kind");
 
     Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);
@@ -208,11 +207,9 @@ void BuildGlimmerGameScene() {
         p.priaseTextOffset = -86 * scene.canvasUnit;
     });
 
-    auto* propsManager = scene.propsActionManager;
     AddBoardHover(
-        *scene.board.levelGrid,
-        [ai, propsManager] { return ai->state == GlimmerActionAI::State::WaitingForUser && !propsManager->HasSelectAction(); },
-        [](int count) { return GlimmerManager::GetMatchingScore(count); });
+        *scene.board.levelGrid, [ai] { return ai->state == GlimmerActionAI::State::WaitingForUser; },
+        [](int count) { return GlimmerManager::GetMatchingScore(count); }, scene.propsActionManager, scene.boardCursor);
 
     GameObject::Create("ClassicState")->AddComponentWith<GlimmerStateDump>([&](GlimmerStateDump& d) {
         d.manager = manager;

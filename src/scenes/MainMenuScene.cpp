@@ -187,6 +187,7 @@ GameObject* BuildContinueDialog(GameObject* canvas) {
                                 {{"ContinueButton", "Continue", "green"}, {"ContinueNewGameButton", "New Game", "orange"}},
                                 -20, 76, {224, 62});
     for (UI::Button* b : {backdrop, buttons[0], buttons[1]}) Clicks(b);
+    d.modal->defaultButton = buttons[0];
     d.root->AddComponentWith<ContinueDialogUI>([&](ContinueDialogUI& c) {
         c._backgroundButton = backdrop;
         c._continueButton = buttons[0];
@@ -217,6 +218,7 @@ CongratulationDialogUI* BuildCongratulationDialog(GameObject* canvas, int unlock
     body->wrap = true;
     auto* close = WideButton(d.panel, "CongratulationContinueButton", "Great!", "green", {0.5f, 0}, {0, 50}, {210, 60});
     Clicks(close);
+    d.modal->defaultButton = close;
 
     auto* animator = d.root->AddComponent<Animator>();
     animator->AddState("hidden", Clip("hidden", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));

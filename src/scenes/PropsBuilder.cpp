@@ -23,6 +23,7 @@
 #include "props/PalleteSelectionUI.h"
 #include "props/PropsActionManager.h"
 #include "props/PropsEffects.h"
+#include "props/PropsHints.h"
 #include "props/PropsRepository.h"
 #include "props/PropsSounds.h"
 #include "scenes/GemModeScene.h"
@@ -420,6 +421,23 @@ GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, 
     });
     GameObject::Create("PropsState")->AddComponentWith<PropsStateDump>([&](PropsStateDump& d) { d.buttons = props.buttons; });
     return props;
+}
+
+PropsHintUI* AddPropsHintLine(GemModeParts& parts, float y, const std::string& idleText) {
+    auto* box = Widgets::Box(parts.hudCanvas, "Hint", {0.5f, 0.5f}, {0, y}, {350, 26});
+    auto* text = Widgets::Label(box, "HintLabel", idleText, 15, Engine::Color::Hex(0xB9B3E6, 0.8f),
+                                Engine::TextAnchor::MiddleCenter, false);
+    // One line: a prop's longer words shrink a little rather than break.
+    text->wrap = false;
+    text->bestFit = true;
+    text->minFontSize = 11;
+    return box->AddComponentWith<PropsHintUI>([&](PropsHintUI& h) {
+        h.propsActionManager = parts.propsActionManager;
+        h.text = text;
+        h.idleText = idleText;
+        h.idleColor = text->color;
+        h.explainColor = Engine::Color::Hex(0xFFF3C4);
+    });
 }
 
 }  // namespace Corvane

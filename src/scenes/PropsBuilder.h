@@ -20,6 +20,7 @@ class GemReorderPropsAction;
 class GlimmerManager;
 class HammerPropsAction;
 class PalleteSelectionUI;
+class PropsHintUI;
 struct GemModeParts;
 struct GemSO;
 struct PropsSO;
@@ -52,5 +53,9 @@ struct GemModeProps {
 // section to the scene. `board` is `width` x `height` cells.
 GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, int width, int height,
                                const GemModePropsOptions& options);
+
+// The hint line on the HUD canvas, its centre `y` canvas units from the screen's middle (where the
+// board is placed from): `idleText`, or what a prop does the first time it is selected.
+PropsHintUI* AddPropsHintLine(GemModeParts& parts, float y, const std::string& idleText);
 
 }  // namespace Corvane

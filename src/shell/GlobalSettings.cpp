@@ -1,6 +1,5 @@
 #include "shell/GlobalSettings.h"
 
-#include "content/SceneTable.h"
 #include "platform/core/Application.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Input.h"
@@ -9,6 +8,7 @@
 #include "platform/core/UI.h"
 #include "platform/core/World.h"
 #include "platform/standins/SampleAdOverlay.h"
+#include "shell/Loader.h"
 
 namespace Corvane {
 
@@ -48,7 +48,7 @@ void GlobalSettings::Update() {
 }
 
 bool GlobalSettings::InMainMenu() {
-    return Engine::World::Instance().GetActiveScene().buildIndex == BuildIndex(SceneId::MainMenuScene);
+    return Engine::World::Instance().GetActiveScene().name == Loader::SceneName(Loader::Scene::MainMenuScene);
 }
 
 bool GlobalSettings::AnswerBack() {

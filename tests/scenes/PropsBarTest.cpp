@@ -6,6 +6,10 @@
 
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
+#include "gem/Toast.h"
+#include "props/PropsHints.h"
+#include "props/PropsRepository.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
@@ -149,6 +153,43 @@ TEST_F(PropsBarTest, RefillSelectApplyAndPayTenPerCell) {
     bool heard = false;
     for (auto& s : Played()) heard = heard || s == "hammer";
     EXPECT_TRUE(heard);
+}
+
+// The hint line under the bar explains a prop the first time it is selected, once per player;
+// a refill says in the toast what it brought.
+TEST_F(PropsBarTest, APropIsExplainedTheFirstTimeAndARefillSaysWhatCame) {
+    Load();
+    auto* hintLine = world().FindObjectOfType<Corvane::PropsHintUI>();
+    auto* toastBanner = world().FindObjectOfType<Corvane::Toast>(true);
+    ASSERT_TRUE(hintLine && hintLine->text && toastBanner && toastBanner->toastText);
+    Engine::UI::Text* hint = hintLine->text;
+    Engine::UI::Text* toast = toastBanner->toastText;
+    const std::string idle = hint->text;
+    EXPECT_EQ(idle, "Tap two or more touching gems of a kind");
+    ClickObject("PropsButton_hammer");
+    Corvane::AdsController::Instance()->ReardedVideoOnAdRewardedEvent({}, {});
+    EXPECT_EQ(toast->text, "+1 Hammer");
+    EXPECT_EQ(hint->text, idle) << "a refill selects nothing";
+
+    ClickObject("PropsButton_hammer");
+    EXPECT_EQ(hint->text, "Hammer: tap a gem to knock it out");
+    EXPECT_EQ(Engine::PreferenceStore::GetInt(Corvane::PropsHintUI::Key("hammer"), 0), 1);
+    ClickObject("PropsButton_hammer");  // pressed again: still explained
+    EXPECT_EQ(hint->text, "Hammer: tap a gem to knock it out");
+    TapCell(3, 9);
+    StepSeconds(1.2f);
+    EXPECT_FALSE(props->HasSelectAction());
+    EXPECT_EQ(hint->text, idle);
+
+    // Explained once: the next selection of the hammer keeps the line; the bomb has its own words.
+    Corvane::PropsRepository::Instance().SetPropsCount(Corvane::FindPropsSO("hammer"), 1);
+    Corvane::PropsRepository::Instance().SetPropsCount(Corvane::FindPropsSO("bomb"), 1);
+    ClickObject("PropsButton_hammer");
+    EXPECT_EQ(hint->text, idle);
+    ClickObject("PropsButton_bomb");
+    EXPECT_EQ(hint->text, "Bomb: tap a gem to blast the 3 \xC3\x97 3 around it");
+    ClickObject("PropsButton_hammer");
+    EXPECT_EQ(hint->text, idle);
 }
 
 TEST_F(PropsBarTest, EachPropIsHeard) {
