@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "gem/Replay.h"
 #include "scenes/SceneTable.h"
-
 
 namespace Corvane {
 
@@ -28,6 +28,8 @@ struct AppOptions {
     bool mute = false;
     bool autoplay = false;      // the built-in player of each mode plays
     bool dev = false;           // developer aids on the gem boards, the menu's shortcut into Time Rush
+    std::optional<Replay> replay;  // --replay CODE or --replay-file FILE: the game to watch
+    std::optional<int> date;       // --date YYYY-MM-DD as a day number: today, for the daily board
 };
 
 // The longest run --frames accepts: more than a year at 60 frames a second.

@@ -22,6 +22,10 @@
 #include "shell/BoardCursor.h"
 #include "shell/KeyboardFocus.h"
 #include "shell/PauseDialogUI.h"
+#include "shell/Replays.h"
+#include "scenes/ReplayWatch.h"
+#include "gem/Toast.h"
+#include "platform/core/Application.h"
 
 namespace Corvane {
 
@@ -95,6 +99,20 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
     reason->wrap = false;
     reason->bestFit = true;
     reason->minFontSize = 8;
+    // Watch the game just played again (and, in the browser, share it).
+    auto* watch = RoundButton(d.panel, "GameOverWatchButton", "icon_play", "purple", {0, 1}, {44, -44}, 46);
+    watch->AddListener([] {
+        if (const auto& last = ReplayRecorder::LastFinished()) WatchReplay(*last);
+    });
+    if (Application::copyReplayLinkHandler) {
+        auto* share = RoundButton(d.panel, "GameOverCopyLinkButton", "icon_more", "blue", {1, 1}, {-44, -44}, 46);
+        share->AddListener([] {
+            if (const auto& last = ReplayRecorder::LastFinished()) {
+                Application::copyReplayLinkHandler(last->Encode());
+                Toast::ShowToast("Link copied: a friend can watch it, then play the same boards");
+            }
+        });
+    }
     auto buttons = ButtonColumn(d.panel,
                                 {{"GameOverRestartButton", mode.retryCaption, "green"},
                                  {"GameOverNewGameButton", "New Game", "orange"},
@@ -158,6 +176,7 @@ bool BeginGemModeScene(GemModeParts& parts) {
     }
     // The hub comes first: every other gem-mode component looks it up on create.
     parts.eventHub = GameObject::Create("AIEventManager")->AddComponent<AIEventManager>();
+    AddReplayPlayerIfWaiting(parts);
     return true;
 }
 

@@ -19,13 +19,14 @@ void Add() {
 }
 }  // namespace
 
-constexpr std::array<SceneRow, 6> kSceneTable{{
+constexpr std::array<SceneRow, 7> kSceneTable{{
     {"MainMenuScene", Loader::Scene::MainMenuScene, BuildMainMenuScene, Add<MenuAutoPlayer>},
     {"GlimmerGameScene", Loader::Scene::GlimmerGameScene, BuildGlimmerGameScene, Add<ClassicAutoPlayer>},
     {"TimeRushGameScene", Loader::Scene::TimeRushGameScene, BuildTimeRushGameScene, Add<TimeRushAutoPlayer>},
     {"LoadingScene", Loader::Scene::LoadingScene, BuildLoadingScene, nullptr},
     {"BlockPuzzleScene", Loader::Scene::BlockPuzzleScene, BuildBlockPuzzleScene, Add<BlockAutoPlayer>},
     {"AdsPreviewScene", Loader::Scene::AdsPreviewScene, BuildAdsPreviewScene, nullptr},  // developer-only
+    {"DailyGameScene", Loader::Scene::DailyGameScene, BuildDailyGameScene, Add<ClassicAutoPlayer>},
 }};
 // The application starts in the first scene; the analytics pages count on the game scenes' places.
 static_assert(kSceneTable[0].id == Loader::Scene::MainMenuScene);

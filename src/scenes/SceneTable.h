@@ -16,7 +16,7 @@ struct SceneRow {
     void (*addPlayer)();  // adds the scene's built-in player for --autoplay; null: it has none
 };
 
-extern const std::array<SceneRow, 6> kSceneTable;
+extern const std::array<SceneRow, 7> kSceneTable;
 
 // The row of `name`, or null.
 const SceneRow* FindScene(const char* name);

@@ -14,6 +14,7 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/TimeRushSceneParts.h"
 #include "scenes/Widgets.h"
+#include "scenes/ReplayWatch.h"
 #include "shell/BoardHover.h"
 #include "shell/PauseDialogUI.h"
 #include "shell/ScaleUp.h"
@@ -272,6 +273,7 @@ void BuildTimeRushGameScene() {
         d.actionAI = ai;
         d.growupAI = growup;
     });
+    AddReplayParts(scene, Replay::Mode::TimeRush, manager, *grid, props.pallete);
 }
 
 }  // namespace Corvane

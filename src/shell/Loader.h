@@ -15,6 +15,7 @@ public:
         TimeRushGameScene = 3,
         BlockPuzzleScene = 4,
         AdsPreviewScene = 5,  // developer-only
+        DailyGameScene = 6,
     };
 
     static Scene targetScene;
