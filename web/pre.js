@@ -1,13 +1,38 @@
 // Runs inside the game's module before main(): command-line arguments from the page address,
 // and the data folder kept in the browser's IndexedDB.
 (function () {
-  // ?scene=BlockPuzzleScene&seed=3&mute becomes --scene BlockPuzzleScene --seed 3 --mute.
+  // A shared link carries whatever its sharer's site added (utm_source, fbclid, ...): only these
+  // keys reach the game, each checked here, so no address can stop it before it starts.
+  //   ?scene=BlockPuzzleScene&seed=3&mute&dev   runs --scene BlockPuzzleScene --seed 3 --mute --dev
+  var notes = [];
+  var query = new URLSearchParams(window.location.search);
+  function last(key) {
+    var all = query.getAll(key);
+    return all.length ? all[all.length - 1] : null;
+  }
+  function flag(key) {
+    var value = last(key);
+    if (value === null) return false;
+    if (/^(|1|on|yes|true)$/i.test(value)) return true;
+    if (!/^(0|off|no|false)$/i.test(value)) notes.push(key + '=' + value + ' is not on or off: ignored');
+    return false;
+  }
   var args = [];
-  new URLSearchParams(window.location.search).forEach(function (value, key) {
-    args.push('--' + key);
-    if (value !== '') args.push(value);
-  });
+  var scene = last('scene');
+  if (scene !== null) {
+    // The game itself names the scenes it knows when this one is not among them.
+    if (/^[A-Za-z]{1,64}$/.test(scene)) args.push('--scene', scene);
+    else notes.push('scene=' + scene + ' is no scene name: ignored');
+  }
+  var seed = last('seed');
+  if (seed !== null) {
+    if (/^\d{1,20}$/.test(seed) && BigInt(seed) < (BigInt(1) << BigInt(64))) args.push('--seed', seed);
+    else notes.push('seed=' + seed + ' is not a whole number below 2^64: ignored');
+  }
+  if (flag('mute')) args.push('--mute');
+  if (flag('dev')) args.push('--dev');
   Module['arguments'] = (Module['arguments'] || []).concat(args);
+  Module.glimmerAddressNotes = notes;
 
   var dataDir = '/data';
   var syncing = false, again = false;
@@ -49,8 +74,21 @@
     });
   }]);
 
-  // Leaving the page writes once more; IndexedDB usually completes it even as the tab closes.
-  window.addEventListener('pagehide', function () { if (Module.glimmerStorage) Module.glimmerFlushStorage(); });
+  // Leaving the page (reload, closed tab, another site) fires pagehide before the visibility
+  // change: the game saves in it, then the folder goes to IndexedDB, which completes the write
+  // even as the tab closes. A page kept for the back button comes back with pageshow.
+  window.addEventListener('pagehide', function () {
+    if (Module.glimmerRunning) Module._glimmer_page_leaving(1);
+    else if (Module.glimmerStorage) Module.glimmerFlushStorage();
+  });
+  window.addEventListener('pageshow', function (e) {
+    if (e.persisted && Module.glimmerRunning) Module._glimmer_page_leaving(0);
+  });
+
+  // main() returned early (a start-up failure before the frame loop): the page says so.
+  Module['postRun'] = (Module['postRun'] || []).concat([function () {
+    if (EXITSTATUS) Module.glimmerEnded(EXITSTATUS);
+  }]);
 
   if (!Module.glimmerPreparing) Module.glimmerPreparing = function () {};
   if (!Module.glimmerStarted) Module.glimmerStarted = function () {};
