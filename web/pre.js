@@ -35,10 +35,17 @@
   Module.glimmerAddressNotes = notes;
 
   var dataDir = '/data';
-  var syncing = false, again = false;
+  var syncing = false, again = false, leaving = false;
+  var stored = [];  // the files storage held after the last completed write
   Module.glimmerStorage = { flushes: 0, error: null };
+  function noteStored() {
+    IDBFS.getLocalSet(FS.lookupPath(dataDir).node.mount, function (err, local) {
+      if (!err) stored = Object.keys(local.entries);
+    });
+  }
   // Copies the data folder to IndexedDB; a call while one runs is folded into one more run.
   Module.glimmerFlushStorage = function () {
+    if (leaving) return writeNow();
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
@@ -47,10 +54,38 @@
       if (err) {
         Module.glimmerStorage.error = String(err);
         console.warn('Saving to browser storage failed: ' + err);
+      } else {
+        noteStored();
       }
       if (again) { again = false; Module.glimmerFlushStorage(); }
     });
   };
+  // A page being left runs no more callbacks, so FS.syncfs, which first reads what storage holds,
+  // would never get to write. This puts the whole folder in one transaction started right here
+  // and commits it at once: the browser completes that even as the page goes.
+  function writeNow() {
+    var mount = FS.lookupPath(dataDir).node.mount;
+    var db = IDBFS.dbs[mount.mountpoint];
+    if (!db) return;
+    IDBFS.getLocalSet(mount, function (err, local) {
+      if (err) return;
+      try {
+        var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+        Object.keys(local.entries).forEach(function (path) {
+          IDBFS.loadLocalEntry(path, function (e, entry) { if (!e) store.put(entry, path); });
+        });
+        stored.forEach(function (path) { if (!(path in local.entries)) store.delete(path); });
+        transaction.oncomplete = function () {
+          stored = Object.keys(local.entries);
+          Module.glimmerStorage.flushes++;
+        };
+        if (transaction.commit) transaction.commit();
+      } catch (e) {
+        Module.glimmerStorage.error = String(e);
+      }
+    });
+  }
   Module.glimmerStorageIdle = function () { return !syncing && !again; };
 
   Module['preRun'] = (Module['preRun'] || []).concat([function () {
@@ -69,6 +104,8 @@
         // Private windows may refuse IndexedDB: play on, keeping progress for this visit only.
         Module.glimmerStorage.error = String(err);
         console.warn('Browser storage could not be read: ' + err);
+      } else {
+        noteStored();
       }
       removeRunDependency('glimmer-storage');
     });
@@ -78,11 +115,14 @@
   // change: the game saves in it, then the folder goes to IndexedDB, which completes the write
   // even as the tab closes. A page kept for the back button comes back with pageshow.
   window.addEventListener('pagehide', function () {
+    leaving = true;
     if (Module.glimmerRunning) Module._glimmer_page_leaving(1);
     else if (Module.glimmerStorage) Module.glimmerFlushStorage();
   });
   window.addEventListener('pageshow', function (e) {
-    if (e.persisted && Module.glimmerRunning) Module._glimmer_page_leaving(0);
+    if (!e.persisted || !leaving) return;
+    leaving = false;
+    if (Module.glimmerRunning) Module._glimmer_page_leaving(0);
   });
 
   // main() returned early (a start-up failure before the frame loop): the page says so.

@@ -77,6 +77,17 @@ async function storageIdle(page) {
   const error = await page.evaluate(() => Module.glimmerStorage.error);
   expect(!error, `browser storage: ${error}`);
 }
+// Puts a file in the browser's storage for the next load. The game is stopped first: leaving the
+// page, it would save its own copy over the file.
+async function storeFile(page, file, text) {
+  await page.evaluate((f, t) => {
+    Module.pauseMainLoop();
+    Module.glimmerRunning = false;
+    Module.FS.writeFile(f, t);
+    Module.glimmerFlushStorage();
+  }, file, text);
+  await storageIdle(page);
+}
 async function readFile(page, file) {
   return page.evaluate((f) => {
     try { return Module.FS.readFile(f, { encoding: 'utf8' }); } catch (e) { return null; }
@@ -258,10 +269,16 @@ function fetchRaw(url, headers = {}) {
 
 // Loads the page in `page` and sums what came over the network: bytes on the wire and statuses.
 async function measuredVisit(page, client, query, reload) {
-  const seen = new Map();
-  const onResponse = (e) => seen.set(e.requestId, { url: e.response.url, status: e.response.status, bytes: 0, fromWorker: e.response.fromServiceWorker });
+  // A revalidated reply reaches the page as the cached 200; the raw status is in the extra info.
+  const seen = new Map(), raw = new Map();
+  const onResponse = (e) => seen.set(e.requestId, { url: e.response.url, status: raw.get(e.requestId) || e.response.status, bytes: 0 });
+  const onRaw = (e) => {
+    raw.set(e.requestId, e.statusCode);
+    if (seen.has(e.requestId)) seen.get(e.requestId).status = e.statusCode;
+  };
   const onFinished = (e) => { if (seen.has(e.requestId)) seen.get(e.requestId).bytes = e.encodedDataLength; };
   client.on('Network.responseReceived', onResponse);
+  client.on('Network.responseReceivedExtraInfo', onRaw);
   client.on('Network.loadingFinished', onFinished);
   const started = Date.now();
   if (reload) await page.reload();
@@ -270,6 +287,7 @@ async function measuredVisit(page, client, query, reload) {
   const startMs = Date.now() - started;
   await sleep(300);
   client.off('Network.responseReceived', onResponse);
+  client.off('Network.responseReceivedExtraInfo', onRaw);
   client.off('Network.loadingFinished', onFinished);
   const list = [...seen.values()];
   return { startMs, list, bytes: list.reduce((n, r) => n + r.bytes, 0) };
@@ -400,11 +418,7 @@ let base;
 
     await check('a finished level and a used prop are kept across a reload', async () => {
       // A stored game far above the level's target, so the level surely ends in a level up.
-      await page.evaluate(() => {
-        Module.FS.writeFile('/data/preferences.json', JSON.stringify({ glimmer_level: 1, glimmer_score: 40000, props_hammer: 2 }));
-        Module.glimmerFlushStorage();
-      });
-      await storageIdle(page);
+      await storeFile(page, '/data/preferences.json', JSON.stringify({ glimmer_level: 1, glimmer_score: 40000, props_hammer: 2 }));
       let s = await open(page, '?scene=GlimmerGameScene&seed=7');
       s = await waitForState(page, 'the stored game', waiting, 20);
       expect(s.classic.level === 1 && s.classic.score === 40000, `level ${s.classic.level}, score ${s.classic.score}`);
@@ -501,11 +515,7 @@ let base;
 
     await check('keys reach the game: Tab moves the focus ring and stays on the page', async () => {
       // A first visit's menu (the stored best score would bring up the unlock dialog).
-      await page.evaluate(() => {
-        Module.FS.writeFile('/data/preferences.json', '{}');
-        Module.glimmerFlushStorage();
-      });
-      await storageIdle(page);
+      await storeFile(page, '/data/preferences.json', '{}');
       let s = await open(page, '?seed=1');
       s = await waitForState(page, 'the menu', (x) => x.scene === 'MainMenuScene' && x.frame >= 10);
       expect(!s.focus && !s.menu.congratulationShown, `focus ${s.focus} before any key`);
@@ -818,9 +828,12 @@ let base;
         return !!window.glimmerInlineRan;
       });
       expect(!ran, 'an inline script ran');
-      const warned = consoleLines.filter((l) => (l.type === 'warn' || l.type === 'warning' || l.type === 'error') && !/^(warning|error): /.test(l.text) &&
-        !/inline script|Content Security Policy/.test(l.text));
+      // The browser's own remarks (SDL's audio node, the software GL driver) are not the game's.
+      const game = consoleLines.filter((l) => !/ScriptProcessorNode|GL Driver Message|inline script|Content Security Policy/.test(l.text));
+      const warned = game.filter((l) => l.type !== 'info' && l.type !== 'log' && !/^(warning|error): /.test(l.text));
       expect(!warned.length, `warnings from the page: ${warned.slice(0, 3).map((l) => `${l.type} ${l.text}`).join(' | ')}`);
+      const init = game.find((l) => l.text === 'AdsController: Init');
+      expect(init && init.type === 'info', `the game's "AdsController: Init" went out as ${init ? init.type : 'nothing'}`);
     });
   } finally {
     fs.writeFileSync(path.join(outDir, 'page.log'), pageLog.join('\n') + '\n');
