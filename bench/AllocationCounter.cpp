@@ -1,16 +1,57 @@
 #include "bench/AllocationCounter.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+// glibc's own entry points, which the interposed malloc family below forwards to.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void __libc_free(void* p);
+}
+
 namespace {
 std::atomic<size_t> g_allocations{0};
+std::atomic<size_t> g_mallocs{0};
+std::atomic<pthread_t> g_countedThread{};
+std::atomic<bool> g_counting{false};
+
+inline void CountMalloc() {
+    // Only the frame's thread: the save writer and the sound maker allocate on their own.
+    if (g_counting.load(std::memory_order_relaxed) &&
+        pthread_equal(pthread_self(), g_countedThread.load(std::memory_order_relaxed)))
+        g_mallocs.fetch_add(1, std::memory_order_relaxed);
 }
+}  // namespace
 
 namespace Bench {
 size_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+size_t MallocCount() { return g_mallocs.load(std::memory_order_relaxed); }
+void CountMallocsHere() {
+    g_countedThread.store(pthread_self());
+    g_counting.store(true);
+}
 }  // namespace Bench
+
+extern "C" {
+void* malloc(size_t size) {
+    CountMalloc();
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    CountMalloc();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+    CountMalloc();
+    return __libc_realloc(p, size);
+}
+void free(void* p) { __libc_free(p); }
+}
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);

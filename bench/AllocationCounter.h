@@ -8,6 +8,11 @@ namespace Bench {
 // Counts heap allocations made through operator new in this process.
 size_t AllocationCount();
 
+// Counts every malloc, calloc and realloc made by the thread that last called CountMallocsHere,
+// the libraries' (SDL's) included: the bench binary puts its own malloc in front of the C library's.
+size_t MallocCount();
+void CountMallocsHere();
+
 // Reports the allocations per iteration made while it is alive.
 class AllocationScope {
 public:

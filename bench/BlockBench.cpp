@@ -4,12 +4,12 @@
 #include "block/BackgroundManager.h"
 #include "block/Block.h"
 #include "block/GameManager.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Renderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UI.h"
+#include "platform/core/World.h"
 #include "scenes/Scenes.h"
 
 namespace {

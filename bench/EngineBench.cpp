@@ -1,8 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
-#include "platform/Event.h"
-#include "platform/World.h"
+#include "platform/core/Event.h"
+#include "platform/core/World.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "board/GlimmerLevelGrid.h"
 #include "content/FlashGroupSO.h"
 #include "content/GemSO.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "props/GemFlashPropsAction.h"
 #include "props/GemReorderPropsAction.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace Fuzz {
 

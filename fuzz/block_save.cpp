@@ -9,9 +9,9 @@
 #include "block/GameManager.h"
 #include "block/InputController.h"
 #include "block/SceneUtil.h"
-#include "platform/Application.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/World.h"
+#include "platform/core/Application.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/World.h"
 
 #ifndef FUZZ_BLOCK_FILE
 #error "FUZZ_BLOCK_FILE names the save file under test"

@@ -1,6 +1,6 @@
 // The --input script reader.
 #include "FuzzSupport.h"
-#include "platform/InputScript.h"
+#include "platform/core/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;

@@ -1,6 +1,6 @@
 // The preference file reader: any bytes as preferences.json.
 #include "FuzzSupport.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fuzz::QuietLog quiet;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/ArtKit.h"
-#include "platform/ImageIO.h"
+#include "platform/sdl/ImageIO.h"
 
 namespace {
 

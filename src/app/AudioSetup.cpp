@@ -6,11 +6,11 @@
 
 #include "content/ArtKit.h"
 #include "content/SoundKit.h"
-#include "platform/Audio.h"
-#include "platform/ControllerHaptics.h"
-#include "platform/Haptics.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
+#include "platform/core/Audio.h"
+#include "platform/sdl/ControllerHaptics.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
 
 namespace Corvane {
 

@@ -2,7 +2,7 @@
 
 #include "block/BlockAutoPlayer.h"
 #include "classic/ClassicAutoPlayer.h"
-#include "platform/AutoPlayer.h"
+#include "platform/core/AutoPlayer.h"
 #include "shell/MenuAutoPlayer.h"
 #include "timerush/TimeRushAutoPlayer.h"
 

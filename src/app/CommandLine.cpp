@@ -15,7 +15,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_option("--seed", o.seed, "Seed of the random source");
     app.add_flag("--headless", o.headless, "Run without a window, drawing off-screen (needs --frames)");
     app.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    app.add_option("--window", window, "Window or off-screen size in pixels, WxH (default 375x812)");
+    app.add_option("--window", window, "Window or off-screen size in pixels, WxH (default: 375x812 headless; a window fits the desktop)");
     app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG");
     app.add_option("--input", o.inputScript, "Replay a script of pointer and app events");
     app.add_option("--state", o.stateFile, "Write a JSON dump of the game state at the end");

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/AppOptions.h"
-#include "platform/InputScript.h"
-#include "platform/Renderer.h"
-#include "platform/Window.h"
+#include "platform/core/InputScript.h"
+#include "platform/core/Renderer.h"
+#include "platform/sdl/Window.h"
 
 namespace Corvane {
 

@@ -1,10 +1,10 @@
 #include "app/Services.h"
 
-#include "platform/AdsSdk.h"
-#include "platform/Application.h"
-#include "platform/LocalAdNetwork.h"
-#include "platform/LocalAnalyticsSink.h"
-#include "platform/Network.h"
+#include "platform/standins/AdsSdk.h"
+#include "platform/core/Application.h"
+#include "platform/standins/LocalAdNetwork.h"
+#include "platform/standins/LocalAnalyticsSink.h"
+#include "platform/core/Network.h"
 #include "scenes/ServiceFacades.h"
 #include "shell/DevAids.h"
 

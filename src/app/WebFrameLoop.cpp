@@ -12,10 +12,10 @@
 #include "app/GameRun.h"
 #include "content/ArtKit.h"
 #include "content/SoundKit.h"
-#include "platform/Application.h"
-#include "platform/Haptics.h"
-#include "platform/StateDump.h"
-#include "platform/World.h"
+#include "platform/core/Application.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/StateDump.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

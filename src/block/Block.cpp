@@ -1,6 +1,6 @@
 #include "block/Block.h"
 
-#include "platform/SpriteRenderer.h"
+#include "platform/core/SpriteRenderer.h"
 
 namespace Corvane {
 

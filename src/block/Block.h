@@ -4,10 +4,10 @@
 
 #include "block/BlockConstants.h"
 #include "block/GridCounter.h"
-#include "platform/GameObject.h"
-#include "platform/Physics2D.h"
-#include "platform/Prefab.h"
-#include "platform/Sprite.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Physics2D.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Sprite.h"
 
 namespace Corvane {
 

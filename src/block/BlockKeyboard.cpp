@@ -4,11 +4,11 @@
 
 #include "block/GameManager.h"
 #include "block/InputController.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

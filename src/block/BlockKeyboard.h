@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "block/BackgroundManager.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Engine {
 class SpriteRenderer;

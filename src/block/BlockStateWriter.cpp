@@ -3,8 +3,8 @@
 #include "block/BlockKeyboard.h"
 #include "block/GameManager.h"
 #include "block/Repository.h"
-#include "platform/Camera.h"
-#include "platform/Screen.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Screen.h"
 
 namespace Corvane {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/GameObject.h"
-#include "platform/StateDump.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StateDump.h"
 
 namespace Corvane {
 

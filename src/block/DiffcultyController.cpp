@@ -1,6 +1,6 @@
 #include "block/DiffcultyController.h"
 
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 
 namespace Corvane {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/core/ParticleSystem.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Time.h"
 
 namespace Corvane {
 

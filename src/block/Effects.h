@@ -4,10 +4,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
-#include "platform/Sprite.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Sprite.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -7,9 +7,9 @@
 #include "block/Labels.h"
 #include "block/Repository.h"
 #include "block/SceneUtil.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Saturating.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Saturating.h"
 
 namespace Corvane {
 

@@ -6,9 +6,9 @@
 #include "block/Block.h"
 #include "block/DiffcultyController.h"
 #include "block/Effects.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 
 namespace Engine::UI {
 class Text;

@@ -1,9 +1,9 @@
 #include "block/InputController.h"
 
 #include "block/GameManager.h"
-#include "platform/Camera.h"
-#include "platform/Physics2D.h"
-#include "platform/World.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Physics2D.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "block/Block.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 
 namespace Corvane {
 

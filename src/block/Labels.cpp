@@ -1,6 +1,6 @@
 #include "block/Labels.h"
 
-#include "platform/UI.h"
+#include "platform/core/UI.h"
 
 namespace Corvane {
 

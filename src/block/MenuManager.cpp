@@ -5,10 +5,10 @@
 #include "block/GameManager.h"
 #include "block/Labels.h"
 #include "block/Repository.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/UI.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

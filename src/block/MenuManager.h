@@ -1,7 +1,7 @@
 #pragma once
 #include "block/LiveData.h"
-#include "platform/GameObject.h"
-#include "platform/StateDump.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StateDump.h"
 
 namespace Engine::UI {
 class Text;

@@ -3,9 +3,9 @@
 #include "block/BlockKeyboard.h"
 #include "block/GameManager.h"
 #include "block/InputController.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/Input.h"
+#include "platform/core/UI.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 
@@ -16,7 +16,14 @@ void PauseMenu::Awake() {
     if (!keyboard) keyboard = world.FindObjectOfType<BlockKeyboard>();
     if (pauseButton) pauseButton->AddListener([this] { Show(); });
     if (resumeButton) resumeButton->AddListener([this] { Resume(); });
-    if (restartButton) restartButton->AddListener([this] { Restart(); });
+    if (restartButton) restartButton->AddListener([this] { AskRestart(); });
+    if (mainMenuButton) mainMenuButton->AddListener([this] { MainMenu(); });
+    if (confirmButton) confirmButton->AddListener([this] { Restart(); });
+    if (cancelButton)
+        cancelButton->AddListener([this] {
+            if (confirmPanel) confirmPanel->SetActive(false);
+        });
+    if (confirmPanel) confirmPanel->SetActive(false);
     if (pausePanel) pausePanel->SetActive(false);
 }
 
@@ -25,7 +32,9 @@ void PauseMenu::Update() {
     bool escape = Input::GetKeyDown(Engine::KeyCode::Escape);
     if (!escape && !Input::GetKeyDown(Engine::KeyCode::Back)) return;
     if (escape && keyboard && keyboard->TookEscape()) return;
-    if (IsShown())
+    if (confirmPanel && confirmPanel->activeSelf())
+        confirmPanel->SetActive(false);  // the question first, then the pause
+    else if (IsShown())
         Resume();
     else
         Show();
@@ -48,14 +57,28 @@ bool PauseMenu::Show() {
 
 void PauseMenu::Resume() {
     if (!IsShown()) return;
+    if (confirmPanel) confirmPanel->SetActive(false);
     pausePanel->SetActive(false);
     if (inputController) inputController->IsPaused = false;
+}
+
+void PauseMenu::AskRestart() {
+    if (!IsShown()) return;
+    if (!confirmPanel) return Restart();
+    confirmPanel->SetActive(true);
 }
 
 void PauseMenu::Restart() {
     if (!IsShown()) return;
     Resume();
     gameManager->RestartGame();
+}
+
+void PauseMenu::MainMenu() {
+    if (!IsShown()) return;
+    // The game as it stands now is what the next visit of the mode restores.
+    gameManager->OnApplicationPause(true);
+    if (toMainMenu) toMainMenu();
 }
 
 }  // namespace Corvane

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/PreferenceStore.h"
-#include "platform/ResetRegistry.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/ResetRegistry.h"
 
 namespace Corvane {
 

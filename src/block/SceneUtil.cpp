@@ -6,10 +6,10 @@
 
 #include "block/GameManager.h"
 #include "block/SaveManifest.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SafeFile.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/SafeFile.h"
 
 namespace Corvane {
 

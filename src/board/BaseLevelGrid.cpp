@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "visual/GlimmerVisual.h"
 
 namespace Corvane {

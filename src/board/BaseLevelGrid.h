@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "board/GemGrid.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 

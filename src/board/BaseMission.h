@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "board/GemGrid.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 

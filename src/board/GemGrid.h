@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/GridSystem.h"
-#include "platform/Math.h"
+#include "platform/core/Math.h"
 
 namespace Corvane {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/Random.h"
-#include "platform/Saturating.h"
+#include "platform/core/Random.h"
+#include "platform/core/Saturating.h"
 
 namespace Corvane {
 

@@ -4,15 +4,15 @@
 
 #include "board/GlimmerLevelGrid.h"
 #include "classic/GlimmerActionAI.h"
-#include "platform/Random.h"
-#include "platform/SampleAdOverlay.h"
-#include "platform/Screen.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/standins/SampleAdOverlay.h"
+#include "platform/core/Screen.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 
 namespace {
-bool Chance(int oneIn) { return Engine::Random::Range(0, oneIn) == 0; }
+bool Chance(int oneIn) { return Engine::Random::Aside::Range(0, oneIn) == 0; }
 }  // namespace
 
 bool ClassicAutoPlayer::PressDialogs() {
@@ -24,7 +24,7 @@ bool ClassicAutoPlayer::PressDialogs() {
     ButtonSpot spot;
     if (FindButton("GameOverRestartButton", spot)) {
         Wait(60);
-        int pick = Engine::Random::Range(0, 10);
+        int pick = Engine::Random::Aside::Range(0, 10);
         return PressButton(pick < 5 ? "GameOverRestartButton" : pick < 9 ? "GameOverNewGameButton" : "GameOverMainMenuButton");
     }
     // The pause's New Game question sits over the pause dialog, whose buttons stay live under it.
@@ -35,7 +35,7 @@ bool ClassicAutoPlayer::PressDialogs() {
     if (FindButton("PauseResumeButton", spot)) {
         // Mostly resumed; now and then a new game, or the menu (which keeps the progress).
         Wait(20);
-        int pick = Engine::Random::Range(0, 24);
+        int pick = Engine::Random::Aside::Range(0, 24);
         return PressButton(pick < 3 ? "PauseNewGameButton" : pick < 5 ? "PauseMainMenuButton" : "PauseResumeButton");
     }
     // The colour-change prop's palette: a colour, now and then a tap beside it (a cancel).
@@ -47,7 +47,7 @@ bool ClassicAutoPlayer::PressDialogs() {
         if (Chance(6))
             Tap({4, static_cast<float>(Engine::Screen::height) - 4});  // a corner: the backdrop, clear of the strip
         else
-            Tap(colours[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(colours.size())))].center);
+            Tap(colours[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(colours.size())))].center);
         return true;
     }
     if (Chance(200) && PressButton("PauseButton")) return true;
@@ -57,7 +57,7 @@ bool ClassicAutoPlayer::PressDialogs() {
         for (auto& b : Buttons())
             if (b.name.rfind("PropsButton_", 0) == 0) props.push_back(b);
         if (!props.empty()) {
-            Tap(props[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(props.size())))].center);
+            Tap(props[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(props.size())))].center);
             Wait(10);
             return true;
         }
@@ -76,8 +76,8 @@ void ClassicAutoPlayer::Plan() {
         for (int y = 0; y < board.GetGridHeight(); ++y)
             if (board.HasMatchableGems(x, y, 2)) groups.push_back({x, y});
     if (groups.empty()) return Wait(5);
-    auto [x, y] = groups[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(groups.size())))];
-    Wait(Engine::Random::Range(5, 30));
+    auto [x, y] = groups[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(groups.size())))];
+    Wait(Engine::Random::Aside::Range(5, 30));
     Tap(WorldToWindow(board.grid->GetWorldPosition(x, y)));
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/AutoPlayer.h"
+#include "platform/core/AutoPlayer.h"
 
 namespace Corvane {
 

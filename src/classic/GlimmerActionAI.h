@@ -2,21 +2,20 @@
 #include <vector>
 
 #include "board/GlimmerLevelGrid.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "gem/GemActionAI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 
-class PropsActionManager;
-class BasePropsAction;
-class UserInput;
+enum class GlimmerActionAIState { Busy = 0, Falling = 1, Matching = 2, WaitingForUser = 3, Bounus = 4, GameOver = 5, Interact = 6 };
 
-// Drives a classic level: a small state machine in the frame update reads the tap, and five
-// timed routines carry out the slow steps (stage info, board fly-in, group removal, falling,
-// end-of-level bonus). Taps are ignored while a routine runs.
-class GlimmerActionAI : public Engine::Component {
+// Drives a classic level on the shared turn cycle: the gems of a group go one by one, the columns
+// close toward the left, and three routines of its own carry out the stage info, the board fly-in
+// and the end-of-level bonus. Taps are ignored while a routine runs.
+class GlimmerActionAI : public GemActionAI<GlimmerActionAIState, GlimmerLevelGrid> {
 public:
-    enum class State { Busy = 0, Falling = 1, Matching = 2, WaitingForUser = 3, Bounus = 4, GameOver = 5, Interact = 6 };
+    GlimmerActionAI() : GemActionAI(0.1f, 0.2f, false) {}
 
     struct OnBounusEventArgs {
         // Cells still holding gems at the end, column by column from the left, bottom to top;
@@ -30,54 +29,33 @@ public:
     static Engine::Event<> OnShowStageInfoStart;
     static Engine::Event<> OnShowStageInfoEnd;
     static Engine::Event<const OnBounusEventArgs&> OnBounusComplete;
-    // A tap on a gem without a group to pop (the gem wobbles; the audio plays a soft refusal).
-    static Engine::Event<> OnTapRefused;
     Engine::Event<GlimmerActionAI*, const OnBounusEventArgs&> OnBounusStart;
     Engine::Event<GlimmerActionAI*, const EmptyEventArgs&> OnLevelEnd;
 
-    GlimmerLevelGrid* levelGrid = nullptr;
-    PropsActionManager* propsActionManager = nullptr;  // may be absent: then no prop is ever selected
-    UserInput* userInput = nullptr;
-
     float showGamewMissionTime = 2;
     float gamePrepareTime = 1;
-    float matchingTimeMax = 0.1f;
-    float fallingTimerMax = 0.2f;
     float bounusDelayTime = 1;
     float bounusSingleTime = 0.1f;
     float bounusEndTime = 1;
     int bounusCountMax = 5;
-    int matchLimitCount = 2;
-
-    bool isBusy = false;
-    int touchX = 0;
-    int touchY = 0;
-    State state = State::Busy;
 
     // Starts a level: abandons any running routine and prop use, builds the board, shows the stage info.
     void StartGameMission(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc createGemGridPosition);
     void SetLevelUp(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc createGemGridPosition);
-    // A selection is accepted only while waiting for the player; a deselection always.
-    void SetPropsAction(BasePropsAction* action);
     bool IsGameOver() const { return state == State::GameOver; }
     GlimmerLevelGrid* GetGlimmerLevelGrid() const { return levelGrid; }
-    void SetState(State newState) { state = newState; }
-    void SetGemFalling();
-    // Hands the tapped cell to the selected prop.
-    void Interact(int x, int y);
 
     static const char* StateName(State state);
 
-    void Update() override;
+protected:
+    bool CloseEmptyColumns() override { return levelGrid->FallGemsMergeToEmptyPositions(); }
+    State AfterFall() override;
+    void UpdateModeState() override;
 
 private:
     Engine::Routine ShowStageInfoRoutine();
     Engine::Routine PrepareBoardRoutine();
-    Engine::Routine MatchingRoutine();
-    Engine::Routine FallingRoutine();
     Engine::Routine BounusRoutine();
-    bool HasSelectedProp() const;
-    void HandleTap();
 };
 
 }  // namespace Corvane

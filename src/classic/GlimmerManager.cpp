@@ -1,10 +1,10 @@
 #include "classic/GlimmerManager.h"
 
 #include "board/ScoreMission.h"
-#include "classic/AIEventManager.h"
-#include "platform/Saturating.h"
-#include "platform/World.h"
-#include "shell/RoutineExtension.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Saturating.h"
+#include "platform/core/World.h"
+#include "services/RoutineExtension.h"
 
 namespace Corvane {
 
@@ -55,7 +55,8 @@ GlimmerManager::OnShowGameMissionEventArgs GlimmerManager::MissionArgs() const {
 int GlimmerManager::GetTargetScore() const { return mission ? mission->GetTargetScore() : 0; }
 
 void GlimmerManager::StartGame(bool isLevelUp) {
-    ScoreMissionInfo info = GlimmerRepository::Instance().GetScoreMissionInfo();
+    if (!isLevelUp) SeedNewGame();
+    ScoreMissionInfo info = repository->GetScoreMissionInfo();
     scoreMissionInfo = info;
     isTriggerMissinoComplete = false;
     score = info.score;
@@ -81,14 +82,14 @@ void GlimmerManager::StartGame(bool isLevelUp) {
 }
 
 void GlimmerManager::SetLevelUp() {
-    auto& repo = GlimmerRepository::Instance();
+    auto& repo = *repository;
     if (score > scoreMissionInfo.bestScore) repo.SetBestScore(score);
     repo.Save(score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
     StartGame(true);
 }
 
 void GlimmerManager::SetGameOver() {
-    auto& repo = GlimmerRepository::Instance();
+    auto& repo = *repository;
     bool isBest = false;
     if (score > scoreMissionInfo.bestScore) {
         repo.SetBestScore(score);
@@ -99,12 +100,12 @@ void GlimmerManager::SetGameOver() {
 }
 
 void GlimmerManager::RestartGame() {
-    GlimmerRepository::Instance().Save(scoreMissionInfo.score, scoreMissionInfo.level);
+    repository->Save(scoreMissionInfo.score, scoreMissionInfo.level);
     StartGame(false);
 }
 
 void GlimmerManager::NewGame() {
-    GlimmerRepository::Instance().Reset();
+    repository->Reset();
     StartGame(false);
 }
 

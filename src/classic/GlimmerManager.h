@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "classic/BaseGameManager.h"
+#include "gem/BaseGameManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerRepository.h"
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace Corvane {
 
@@ -31,6 +31,7 @@ public:
     static Engine::Event<const OnShowGameMissionEventArgs&> OnShowGameMissionEnd;
 
     ScoreMission* mission = nullptr;  // scene data
+    GlimmerRepository* repository = &GlimmerRepository::Instance();  // scene data: the daily board keeps its own
     GlimmerActionAI* glimmerActionAI = nullptr;
     ScoreMissionInfo scoreMissionInfo;
     int score = 0;

@@ -18,6 +18,9 @@ public:
     static constexpr const char* KEY_BEST_SCORE = "maxScore";
 
     static GlimmerRepository& Instance();
+    // The same progress for the daily board, under keys of its own: a daily game never touches
+    // the classic game in progress nor its best score.
+    static GlimmerRepository& Daily();
 
     ScoreMissionInfo GetScoreMissionInfo() const;
     int GetLevel() const;
@@ -30,6 +33,13 @@ public:
     void Save(int score, int level);
     // Forgets the progress (not the best score).
     void Reset();
+
+private:
+    GlimmerRepository(const char* levelKey, const char* scoreKey, const char* bestKey)
+        : levelKey_(levelKey), scoreKey_(scoreKey), bestKey_(bestKey) {}
+    const char* levelKey_;
+    const char* scoreKey_;
+    const char* bestKey_;
 };
 
 }  // namespace Corvane

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "board/GemGrid.h"
-#include "classic/AIEventManager.h"
-#include "classic/BaseGameManager.h"
+#include "gem/AIEventManager.h"
+#include "gem/BaseGameManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
-#include "platform/World.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/core/UI.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

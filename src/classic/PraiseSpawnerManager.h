@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "content/PriaseSO.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Prefab.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Prefab.h"
 
 namespace Engine {
 class RectTransform;

@@ -9,8 +9,8 @@
 #include <unordered_set>
 
 #include "content/ArtDraw.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
 
 namespace Corvane {
 namespace {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Sprite.h"
+#include "platform/core/Sprite.h"
 
 namespace Corvane {
 

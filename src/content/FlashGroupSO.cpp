@@ -1,7 +1,7 @@
 #include "content/FlashGroupSO.h"
 
 #include "content/GemSO.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace Corvane {
 

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Math.h"
-#include "platform/Prefab.h"
-#include "platform/Sprite.h"
+#include "platform/core/Math.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Sprite.h"
 
 namespace Corvane {
 

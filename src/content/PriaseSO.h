@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Sprite.h"
+#include "platform/core/Sprite.h"
 #include "content/SoundSO.h"
 
 namespace Corvane {

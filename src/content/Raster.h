@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Sprite.h"
+#include "platform/core/Math.h"
+#include "platform/core/Sprite.h"
 
 namespace Corvane::Art {
 

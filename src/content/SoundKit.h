@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/AudioClip.h"
-#include "platform/GameObject.h"
+#include "platform/core/Audio.h"
+#include "platform/core/AudioClip.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 

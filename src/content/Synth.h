@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioClip.h"
+#include "platform/core/AudioClip.h"
 
 namespace Corvane::Synth {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/AnimationCurve.h"
+#include "platform/core/AnimationCurve.h"
 
 namespace Corvane {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
 #include "props/PropsActionManager.h"
 #include "props/PropsRepository.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
-#include "shell/TimeUtils.h"
-#include "shell/Toast.h"
+#include "services/TimeUtils.h"
+#include "gem/Toast.h"
 
 namespace Corvane {
 
@@ -59,7 +59,8 @@ void ActionButtonSingleUI::ShowAd() {
     const int64_t now = TimeUtils::currentSeconds();
     if (now - lastClickTime < clickInterval) return;
     lastClickTime = now;
-    if (!AdsController::Instance()) return;
+    // Without ads nothing can refill the stock: say so, as the other refusals do.
+    if (!AdsController::Instance()) return Toast::ShowToast(AdsController::kNoAdsMessage);
     std::weak_ptr<ActionButtonSingleUI*> alive = alive_;
     const PropsSO* kind = propsSO;
     AdsController::ShowRewardedAds(

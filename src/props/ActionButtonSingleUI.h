@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Animator.h"
-#include "platform/Event.h"
-#include "platform/UI.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Event.h"
+#include "platform/core/UI.h"
 #include "props/PropsSO.h"
 
 namespace Corvane {

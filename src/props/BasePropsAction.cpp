@@ -4,7 +4,7 @@
 #include <string>
 
 #include "board/BaseLevelGrid.h"
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 
 namespace Corvane {
 

@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "props/PropsSO.h"
 
 namespace Corvane {

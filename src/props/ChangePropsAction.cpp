@@ -1,9 +1,9 @@
 #include "props/ChangePropsAction.h"
 
 #include "board/BaseLevelGrid.h"
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "classic/GlimmerManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "props/PalleteSelectionUI.h"
 
 namespace Corvane {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 #include "props/BasePropsAction.h"
 
 namespace Corvane {

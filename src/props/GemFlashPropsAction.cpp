@@ -4,7 +4,7 @@
 
 #include "board/BaseLevelGrid.h"
 #include "content/GemSO.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace Corvane {
 

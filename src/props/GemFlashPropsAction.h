@@ -1,6 +1,6 @@
 #pragma once
 #include "content/FlashGroupSO.h"
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 #include "props/BasePropsAction.h"
 
 namespace Corvane {

@@ -1,7 +1,7 @@
 #include "props/GemFrozenPropsAction.h"
 
 #include "board/BaseLevelGrid.h"
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "visual/GemGridVisual.h"
 
 namespace Corvane {
@@ -9,7 +9,13 @@ namespace Corvane {
 void GemFrozenPropsAction::Awake() {
     if (AIEventManager::Instance)
         gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
-            [](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { GemGridVisual::frozen = false; });
+            [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { EndFreezeForNewGame(); });
+}
+
+void GemFrozenPropsAction::EndFreezeForNewGame() {
+    GemGridVisual::frozen = false;
+    // The frost sheet and the snow of the last game's freeze must not cover the fresh board.
+    if (snowParticleObject) snowParticleObject->SetActive(false);
 }
 
 void GemFrozenPropsAction::OnDestroy() {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 #include "props/BasePropsAction.h"
 
 namespace Corvane {
@@ -30,6 +30,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void EndFreezeForNewGame();
     Engine::Subscription gameStartSub_;
     bool freezing_ = false;
 };

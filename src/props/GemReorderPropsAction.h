@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Prefab.h"
+#include "platform/core/Prefab.h"
 #include "props/BasePropsAction.h"
 
 namespace Corvane {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Animator.h"
+#include "platform/core/Animator.h"
 #include "props/BasePropsAction.h"
 
 namespace Corvane {

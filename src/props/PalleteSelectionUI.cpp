@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "content/GemSO.h"
-#include "platform/Camera.h"
-#include "platform/Screen.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Screen.h"
 
 namespace Corvane {
 

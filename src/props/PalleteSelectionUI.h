@@ -2,8 +2,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Prefab.h"
-#include "platform/UI.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/UI.h"
 
 namespace Corvane {
 

@@ -2,15 +2,16 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "gem/PropsHandOff.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 #include "props/BasePropsAction.h"
 
 namespace Corvane {
 
 // Holds the props of a gem-mode scene (the prop components on its own object, gathered once on
 // create) and the one that the next board tap applies. It never clears the selection itself.
-class PropsActionManager : public Engine::Component {
+class PropsActionManager : public Engine::Component, public PropsHandOff {
 public:
     struct OnSelectPropsActionChangeEventArgs {
         BasePropsAction* action = nullptr;
@@ -23,20 +24,20 @@ public:
     std::vector<BasePropsAction*> basePropsActionArray;
 
     // Selects `action`, or clears the selection with nullptr.
-    void SetPropsAction(BasePropsAction* action);
+    void SetPropsAction(BasePropsAction* action) override;
     // Selects the first prop of that kind; with none the selection is cleared.
     void SetPropsAction(const PropsSO* propsSO) { SetPropsAction(FindPropsAction(propsSO)); }
-    bool HasSelectAction() const { return selectedAction != nullptr; }
+    bool HasSelectAction() const override { return selectedAction != nullptr; }
     // Callers test HasSelectAction first.
-    bool IsInteractable(BaseLevelGrid* grid, int x, int y) { return selectedAction->IsInteractable(grid, x, y); }
-    void Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {
+    bool IsInteractable(BaseLevelGrid* grid, int x, int y) override { return selectedAction->IsInteractable(grid, x, y); }
+    void Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) override {
         selectedAction->Interact(grid, x, y, std::move(onComplete));
     }
     BasePropsAction* FindPropsAction(const PropsSO* propsSO) const;
     // Every prop drops its running use; the turn cycle calls this before it builds a new board.
-    void AbortUses();
+    void AbortUses() override;
     // The first gem prop claiming `gemSO`; false with `matchGemPropsAction` set to nullptr when none does.
-    bool TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const;
+    bool TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const override;
 
     void Awake() override;
 };

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Motion.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/core/Motion.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Time.h"
 
 namespace Corvane {
 

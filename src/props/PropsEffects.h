@@ -2,9 +2,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Sprite.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Sprite.h"
 
 namespace Engine {
 class SpriteRenderer;

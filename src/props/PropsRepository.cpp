@@ -1,6 +1,6 @@
 #include "props/PropsRepository.h"
 
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 
 namespace Corvane {
 

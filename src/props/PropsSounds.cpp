@@ -1,6 +1,6 @@
 #include "props/PropsSounds.h"
 
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "props/GemBombPropsAction.h"
 #include "props/GemFlashPropsAction.h"
 #include "props/GemFrozenPropsAction.h"

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 

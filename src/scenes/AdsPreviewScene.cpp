@@ -1,10 +1,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/StateDump.h"
-#include "platform/UI.h"
-#include "platform/UIWidgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StateDump.h"
+#include "platform/core/UI.h"
+#include "platform/core/UIWidgets.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/ServiceFacades.h"
 #include "services/AdsController.h"

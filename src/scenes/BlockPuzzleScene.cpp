@@ -8,17 +8,18 @@
 #include "block/MenuManager.h"
 #include "block/PauseMenu.h"
 #include "content/ArtKit.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UI.h"
+#include "platform/core/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ParticleSystem.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UI.h"
 #include "scenes/BlockSounds.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/ServiceFacades.h"
 #include "shell/KeyboardFocus.h"
 #include "scenes/Widgets.h"
 #include "shell/AutoResolutionCamera.h"
+#include "shell/Loader.h"
 
 namespace Corvane {
 
@@ -47,6 +48,7 @@ const Color kEmptyCell = Color::Hex(0x2A2550);
 const Color kLabel = Color::Hex(0xF4F1E8);
 const Color kSubtle = Color::Hex(0xB4AEDD);
 const Color kGold = Color::Hex(0xFFD34E);
+const Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
 
 Engine::UI::Text* Label(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
                         float fontSize, Color colour, const std::string& text) {
@@ -174,47 +176,58 @@ void BuildBlockPuzzleScene() {
     best->gameObject()->AddComponent<BestScore>()->text = best;
     auto* pauseButton = Widgets::RoundButton(hud, "PauseButton", "icon_pause", "purple", {1, 0.5f}, {-40, 30}, 48);
 
-    // The pause: resume or start again (the mode stands alone, so no way to a menu), and the
-    // music, sound and motion switches.
-    Widgets::DialogLook pauseLook{"PauseDialog", "PauseBackdrop", "PausePanel", {300, 360}};
-    pauseLook.dim = {0.02f, 0.03f, 0.08f, 0.72f};
+    // The pause: resume, start again (after a question) or back to the menu, and the switches.
+    Widgets::DialogLook pauseLook{"PauseDialog", "PauseBackdrop", "PausePanel", {300, 460}};
+    pauseLook.dim = kDim;
     Widgets::Dialog pauseDialog = Widgets::BuildDialog(canvasObject, pauseLook);
     Widgets::DialogTitle(pauseDialog.panel, "PauseTitle", "PAUSED", {240, 44}, 34, kLabel);
-    auto pauseButtons = Widgets::ButtonColumn(
-        pauseDialog.panel, {{"PauseResumeButton", "Resume", "green"}, {"PauseRestartButton", "Restart", "orange"}}, 36, 78,
-        {224, 62});
-    Widgets::SettingSwitch(pauseDialog.panel, "music", {0.5f, 0}, {-66, 48}, 52);
-    Widgets::SettingSwitch(pauseDialog.panel, "sound", {0.5f, 0}, {0, 48}, 52);
-    Widgets::SettingSwitch(pauseDialog.panel, "motion", {0.5f, 0}, {66, 48}, 52);
+    auto pauseButtons = Widgets::ButtonColumn(pauseDialog.panel,
+                                              {{"PauseResumeButton", "Resume", "green"},
+                                               {"PauseRestartButton", "Restart", "orange"},
+                                               {"PauseMainMenuButton", "Main Menu", "blue"}},
+                                              40, 76, {224, 62});
+    Widgets::PauseSwitches(pauseDialog.panel, 54);
+    Widgets::PauseQuestion question =
+        Widgets::BuildPauseQuestion(pauseDialog.root, "Start over?", "This game's score will be lost.", "Start Over");
     GameObject::Create("PauseMenu")->AddComponentWith<PauseMenu>([&](PauseMenu& p) {
         p.pausePanel = pauseDialog.root;
         p.gameManager = manager;
         p.pauseButton = pauseButton;
         p.resumeButton = pauseButtons[0];
         p.restartButton = pauseButtons[1];
+        p.mainMenuButton = pauseButtons[2];
+        p.confirmPanel = question.root;
+        p.confirmButton = question.confirm;
+        p.cancelButton = question.cancel;
+        p.toMainMenu = [] { Loader::Load(Loader::Scene::MainMenuScene); };
     });
 
-    Widgets::DialogLook look{"GameOverPanel", "Backdrop", "Card", {300, 366}};
-    look.dim = {0.02f, 0.03f, 0.08f, 0.72f};
+    // The end panel leaves the board and the tray in view, so the player sees why no piece fits:
+    // the result takes the score's place at the top, the buttons the free space under the tray.
+    Widgets::DialogLook look{"GameOverPanel", "Backdrop", "Card", {359, 150}};
+    look.panelPosition = {0, 812.f / 2 - 16 - 75};
+    look.dim = {0.02f, 0.03f, 0.08f, 0.2f};
     Widgets::Dialog dialog = Widgets::BuildDialog(canvasObject, look);
     auto* card = dialog.panel;
     // Anchored to the card's top edge: each y is the distance of the label's top from it.
-    Label(card, "Title", {0.5f, 1}, {0, -28}, {280, 40}, 28, kLabel, "GAME OVER");
+    Label(card, "Title", {0.5f, 1}, {0, -14}, {300, 36}, 28, kLabel, "GAME OVER");
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    menu->reason = Label(card, "PanelReason", {0.5f, 1}, {0, -70}, {280, 24}, 17, Color::Hex(0xFFF3C4), "");
+    menu->reason = Label(card, "PanelReason", {0.5f, 1}, {0, -48}, {300, 22}, 17, Color::Hex(0xFFF3C4), "");
     menu->reason->fontStyle = Engine::FontStyle::Normal;
     menu->reason->wrap = false;
     menu->reason->bestFit = true;
-    Label(card, "ScoreCaption", {0.5f, 1}, {0, -116}, {280, 22}, 15, kSubtle, "SCORE");
+    Label(card, "ScoreCaption", {0.5f, 1}, {-80, -76}, {150, 20}, 14, kSubtle, "SCORE");
     menu->menuPanel = dialog.root;
     menu->gameManager = manager;
     menu->showDelay = kEndPanelDelay;
-    menu->score = Label(card, "PanelScore", {0.5f, 1}, {0, -138}, {280, 52}, 44, kLabel, "0");
-    Label(card, "BestCaption", {0.5f, 1}, {0, -198}, {280, 22}, 15, kSubtle, "BEST");
-    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {0, -220}, {280, 36}, 28, kGold, "0");
-    auto* restart = Widgets::Box(card, "RestartButton", {0.5f, 0}, {0, 62}, {220, 64});
-    Widgets::KitButton(restart, "button_green", true)->AddListener([menu] { menu->OnRestartGameClick(); });
-    Widgets::Label(restart, "Label", "Play again", 24, Color::White());
+    menu->score = Label(card, "PanelScore", {0.5f, 1}, {-80, -96}, {150, 40}, 34, kLabel, "0");
+    Label(card, "BestCaption", {0.5f, 1}, {80, -76}, {150, 20}, 14, kSubtle, "BEST");
+    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {80, -96}, {150, 40}, 30, kGold, "0");
+    auto* buttons = Widgets::Box(dialog.root, "GameOverButtons", {0.5f, 0}, {0, 70}, {359, 70});
+    auto* restart = Widgets::WideButton(buttons, "RestartButton", "Play again", "green", {0.5f, 0.5f}, {-90, 0}, {172, 56});
+    restart->AddListener([menu] { menu->OnRestartGameClick(); });
+    auto* toMenu = Widgets::WideButton(buttons, "GameOverMainMenuButton", "Main Menu", "blue", {0.5f, 0.5f}, {90, 0}, {172, 56});
+    toMenu->AddListener([] { Loader::Load(Loader::Scene::MainMenuScene); });
 }
 
 }  // namespace Corvane

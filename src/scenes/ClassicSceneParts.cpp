@@ -1,15 +1,15 @@
 #include "scenes/ClassicSceneParts.h"
 
 #include "board/BaseLevelGrid.h"
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "classic/GlimmerRepository.h"
 #include "classic/PraiseSpawnerManager.h"
 #include "content/GemSO.h"
 #include "scenes/GemModeScene.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Time.h"
 
 namespace Corvane {
 

@@ -2,7 +2,7 @@
 
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/SpriteRenderer.h"
 #include "scenes/Widgets.h"
 #include "visual/GemVisualTemplates.h"
 

@@ -5,7 +5,7 @@
 #include "board/BaseMission.h"
 #include "board/GlimmerLevelGrid.h"
 #include "board/ScoreMission.h"
-#include "platform/Camera.h"
+#include "platform/core/Camera.h"
 #include "visual/GlimmerVisual.h"
 
 namespace Corvane {

@@ -5,14 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BaseLevelGrid.h"
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SpriteRenderer.h"
 #include "props/PropsActionManager.h"
 #include "scenes/ServiceFacades.h"
 #include "scenes/Widgets.h"
@@ -45,25 +45,14 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& mode) {
                                  {"PauseMainMenuButton", "Main Menu", "blue"}},
                                 40, 76, {224, 62});
     // The panel's middle stays clear of buttons: a tap there only hits the panel.
-    SettingSwitch(d.panel, "music", {0.5f, 0}, {-66, 54}, 52);
-    SettingSwitch(d.panel, "sound", {0.5f, 0}, {0, 54}, 52);
-    SettingSwitch(d.panel, "motion", {0.5f, 0}, {66, 54}, 52);
+    PauseSwitches(d.panel, 54);
     // New Game asks first, over the pause panel; the Main Menu keeps the progress and needs no question.
-    DialogLook confirmLook{"PauseConfirm", "PauseConfirmBackdrop", "PauseConfirmPanel", {290, 270}};
-    confirmLook.dim.a = 0.45f;
-    Dialog confirm = BuildDialog(d.root, confirmLook);
-    auto* question = DialogTitle(confirm.panel, "PauseConfirmTitle", "Abandon stage 1?", {250, 44}, 26, kCream);
-    question->bestFit = true;
-    Label(Box(confirm.panel, "PauseConfirmNote", {0.5f, 1}, {0, -96}, {250, 26}), "PauseConfirmNoteLabel",
-          "This run's score will be lost.", 15, kLavender, TextAnchor::MiddleCenter, false);
-    auto answers = ButtonColumn(confirm.panel,
-                                {{"PauseConfirmButton", "Abandon", "orange"}, {"PauseCancelButton", "Keep Playing", "green"}},
-                                -18, 68, {210, 58});
+    PauseQuestion confirm = BuildPauseQuestion(d.root, "Abandon stage 1?", "This run's score will be lost.", "Abandon");
     return d.root->AddComponentWith<PauseDialogUI>([&](PauseDialogUI& p) {
         p.confirmPanel = confirm.root;
-        p.confirmText = question;
-        p.confirmButton = answers[0];
-        p.cancelButton = answers[1];
+        p.confirmText = confirm.title;
+        p.confirmButton = confirm.confirm;
+        p.cancelButton = confirm.cancel;
         p.resumeButton = buttons[0];
         p.newGameButton = buttons[1];
         p.mainMenuButton = buttons[2];

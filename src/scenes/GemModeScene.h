@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "scenes/GemBoardBuilder.h"
 #include "shell/DevAids.h"
 
@@ -44,7 +44,7 @@ struct GemModeSpec {
 
 // The shared parts, created in this order: camera, event hub, board, background, input, props,
 // services, canvases (HUD 0, dialogs 20) with the prop-button row, banners layer, pause and
-// game-over dialogs (the pause dialog with the music, sound and motion switches) and toast, then the
+// game-over dialogs (the pause dialog with the motion, music and sound switches) and toast, then the
 // audio object with the audio manager.
 struct GemModeParts {
     bool ok = false;  // false: the content did not load (logged); only the camera exists

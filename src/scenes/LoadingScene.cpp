@@ -1,4 +1,4 @@
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 #include "scenes/SceneBuilders.h"
 #include "shell/Loader.h"
 

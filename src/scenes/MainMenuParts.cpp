@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/Animator.h"
-#include "platform/Motion.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Motion.h"
+#include "platform/core/Time.h"
+#include "platform/core/UI.h"
 #include "services/SettingRepository.h"
 #include "shell/TimeRushLockUI.h"
 

@@ -1,12 +1,13 @@
 #include <string>
 
-#include "classic/AIEventManager.h"
+#include "block/Repository.h"
+#include "gem/AIEventManager.h"
 #include "classic/GlimmerRepository.h"
 #include "content/AssetDatabase.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/UI.h"
 #include "scenes/MainMenuParts.h"
 #include "scenes/SceneBuilders.h"
 #include "shell/KeyboardFocus.h"
@@ -29,6 +30,8 @@ using P = AnimationClip::Property;
 const Color kCream = Color::Hex(0xFFF3C4);
 const Color kLavender = Color::Hex(0xC9C2F0);
 const Vector2 kMenuButtonSize{280, 80};
+// The mode buttons down the middle, More Games (or the lock hint in its place) last.
+constexpr float kClassicY = 28, kTimeRushY = -64, kBlocksY = -156, kMoreGamesY = -248;
 
 // Every press of a menu button is heard (and felt) like the game's other buttons.
 void Clicks(UI::Button* button) {
@@ -82,7 +85,7 @@ struct TimeRushParts {
 // fall away and the button bounces. Its animator has the bool "lock" and the trigger "unlocking".
 TimeRushParts BuildTimeRushButton(GameObject* canvas, UI::Button* moreGames, GameObject* lockTips) {
     TimeRushParts parts;
-    parts.button = PressButton(canvas, "TimeRushButton", "Time Rush", "orange", {0, -72}, kMenuButtonSize, 27);
+    parts.button = PressButton(canvas, "TimeRushButton", "Time Rush", "orange", {0, kTimeRushY}, kMenuButtonSize, 27);
     GameObject* button = parts.button->gameObject();
     button->transform.GetChild(0)->gameObject()->GetComponent<RectTransform>()->Stretch(0, 28, 0, 0);
 
@@ -101,20 +104,33 @@ TimeRushParts BuildTimeRushButton(GameObject* canvas, UI::Button* moreGames, Gam
                                       {{P::PositionX, AnimationCurve({{0, 0}, {0.06f, -7}, {0.13f, 6}, {0.2f, -4}, {0.28f, 2}, {0.36f, 0}})}}));
     animator->AddState("unlocking",
                        Clip("unlocking", 0.8f, {{P::Scale, AnimationCurve({{0, 1}, {0.3f, 0.92f}, {0.55f, 1.12f}, {0.8f, 1}})}}));
-    animator->AddTransition("Any", "locked").WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, true);
-    animator->AddTransition("locked", "unlocking").WhenTrigger(TimeRushButtonUI::KEY_ANIM_STATE_UNLOCKING);
-    animator->AddTransition("locked", "unlocked").WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, false);
+    // With motion reduced the button shows its lock without the shake (and the padlock without its pop).
+    animator->AddState("lockedStill", Clip("lockedStill", 0.1f, {{P::PositionX, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    animator->AddTransition("Any", "lockedStill")
+        .WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, true)
+        .WhenBool(TimeRushButtonUI::KEY_ANIM_STILL, true);
+    animator->AddTransition("Any", "locked")
+        .WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, true)
+        .WhenBool(TimeRushButtonUI::KEY_ANIM_STILL, false);
+    for (const char* locked : {"locked", "lockedStill"}) {
+        animator->AddTransition(locked, "unlocking").WhenTrigger(TimeRushButtonUI::KEY_ANIM_STATE_UNLOCKING);
+        animator->AddTransition(locked, "unlocked").WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, false);
+    }
     animator->AddTransition("unlocking", "unlocked").AfterClipEnds();
 
     auto* shadeAnimator = shade->AddComponent<Animator>();
     shadeAnimator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
     shadeAnimator->AddState("locked", Clip("locked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
+    shadeAnimator->AddState("lockedStill", Clip("lockedStill", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
     shadeAnimator->AddState("unlocking", Clip("unlocking", 0.7f, {{P::Alpha, AnimationCurve({{0, 1}, {0.3f, 1}, {0.7f, 0}})}}));
     auto* padlockAnimator = padlock->AddComponent<Animator>();
     padlockAnimator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
     padlockAnimator->AddState("locked", Clip("locked", 0.25f,
                                              {{P::Alpha, AnimationCurve::Linear(0, 1, 0.25f, 1)},
                                               {P::Scale, AnimationCurve({{0, 1.6f}, {0.18f, 0.92f}, {0.25f, 1}})}}));
+    padlockAnimator->AddState("lockedStill", Clip("lockedStill", 0.1f,
+                                                  {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)},
+                                                   {P::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
     padlockAnimator->AddState("unlocking", Clip("unlocking", 0.6f,
                                                 {{P::Rotation, AnimationCurve({{0, 0}, {0.1f, -18}, {0.2f, 16}, {0.3f, -8}, {0.4f, 0}})},
                                                  {P::Scale, AnimationCurve({{0, 1}, {0.3f, 1.3f}, {0.6f, 0.5f}})},
@@ -133,9 +149,19 @@ TimeRushParts BuildTimeRushButton(GameObject* canvas, UI::Button* moreGames, Gam
     return parts;
 }
 
+// The block puzzle, with its best score under the caption as the time-rush button has its line.
+UI::Button* BuildBlocksButton(GameObject* canvas) {
+    auto* button = PressButton(canvas, "BlocksButton", "Blocks", "purple", {0, kBlocksY}, kMenuButtonSize, 27);
+    button->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<RectTransform>()->Stretch(0, 28, 0, 0);
+    auto* best = Label(Box(button->gameObject(), "BlocksBest", {0.5f, 0}, {0, 24}, {200, 22}), "BlocksBestLabel",
+                       "BEST " + std::to_string(Repository::Instance().BestScore()), 15, kCream);
+    best->bestFit = true;
+    return button;
+}
+
 // Shown in the more-games button's place when the locked time-rush button is pressed.
 GameObject* BuildLockTips(GameObject* canvas, int unlockScore) {
-    auto* tips = Box(canvas, "TimeRushLockTips", {0.5f, 0.5f}, {0, -172}, {300, 70});
+    auto* tips = Box(canvas, "TimeRushLockTips", {0.5f, 0.5f}, {0, kMoreGamesY}, {300, 70});
     Picture(tips, "panel_toast", true);
     Picture(Box(tips, "TimeRushLockTipsIcon", {0, 0.5f}, {30, 0}, {28, 28}), "icon_lock");
     auto* text = Label(Box(tips, "TimeRushLockTipsText", {0.5f, 0.5f}, {16, 0}, {236, 56}), "TimeRushLockTipsLabel",
@@ -256,21 +282,24 @@ void BuildMainMenuScene() {
 
     // The switches, top right.
     const AssetDatabase& content = AssetDatabase::Instance();
-    SettingSwitch(canvas, "motion", {1, 1}, {-148, -42}, 48);
-    SettingSwitch(canvas, "music", {1, 1}, {-94, -42}, 48);
-    SettingSwitch(canvas, "sound", {1, 1}, {-40, -42}, 48);
+    float switchX = -148;
+    for (const char* name : kSwitchOrder) {
+        SettingSwitch(canvas, name, {1, 1}, {switchX, -42}, 48);
+        switchX += 54;
+    }
 
     // Classic: straight in, or "continue" when a stage beyond the first is stored.
     const std::string classicCaption =
         progress.GetLevel() >= 2 ? "Continue \xE2\x80\x93 Stage " + std::to_string(progress.GetLevel()) : "Classic";
-    auto* classic = PressButton(canvas, "ClassicButton", classicCaption, "green", {0, 28}, kMenuButtonSize, 27);
+    auto* classic = PressButton(canvas, "ClassicButton", classicCaption, "green", {0, kClassicY}, kMenuButtonSize, 27);
     auto* classicLabel = classic->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<UI::Text>();
     classicLabel->bestFit = true;
     classicLabel->wrap = false;  // "Continue – Stage 12" shrinks onto one line
-    auto* moreGames = PressButton(canvas, "MoreGamesButton", "More Games", "blue", {0, -172}, kMenuButtonSize, 27);
+    auto* moreGames = PressButton(canvas, "MoreGamesButton", "More Games", "blue", {0, kMoreGamesY}, kMenuButtonSize, 27);
     GameObject* lockTips = BuildLockTips(canvas, unlockScore);
     TimeRushParts rush = BuildTimeRushButton(canvas, moreGames, lockTips);
-    for (UI::Button* b : {classic, moreGames, rush.button}) Clicks(b);
+    UI::Button* blocks = BuildBlocksButton(canvas);
+    for (UI::Button* b : {classic, moreGames, rush.button, blocks}) Clicks(b);
 
     if (DebugMenuEnabled()) {
         auto* debug = WideButton(canvas, "DebugTimeRushButton", "Dev: Time Rush", "grey", {0, 0}, {104, 36}, {184, 48});
@@ -287,6 +316,7 @@ void BuildMainMenuScene() {
     ui->AddComponentWith<GamePlayModeUI>([&](GamePlayModeUI& g) {
         g.classicButton = classic;
         g.moreGameButton = moreGames;
+        g.blocksButton = blocks;
         g.continueDialog = continueDialog;
     });
     ui->AddComponentWith<TimeRushLockManagerUI>([&](TimeRushLockManagerUI& t) {

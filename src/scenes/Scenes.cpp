@@ -1,7 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include "content/SceneTable.h"
-#include "platform/World.h"
+#include "platform/core/World.h"
 #include "scenes/SceneBuilders.h"
 
 namespace Corvane {

@@ -1,7 +1,7 @@
 #include "scenes/ServiceFacades.h"
 
 #include "content/AssetDatabase.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "services/AdsController.h"
 #include "services/AnalyticController.h"
 #include "services/AudioManager.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/StateDump.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StateDump.h"
 
 namespace Corvane {
 

@@ -4,10 +4,10 @@
 
 #include "content/ArtKit.h"
 #include "content/AssetDatabase.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "services/SettingButtonUI.h"
 #include "shell/ScaleUp.h"
-#include "shell/Toast.h"
+#include "gem/Toast.h"
 
 namespace Corvane::Widgets {
 
@@ -87,6 +87,14 @@ SettingButtonUI* SettingSwitch(GameObject* parent, const std::string& settingNam
     });
 }
 
+void PauseSwitches(GameObject* panel, float bottomY) {
+    float x = -66;
+    for (const char* name : kSwitchOrder) {
+        SettingSwitch(panel, name, {0.5f, 0}, {x, bottomY}, 52);
+        x += 66;
+    }
+}
+
 std::vector<UI::Button*> ButtonColumn(GameObject* panel, const std::vector<ButtonSpec>& buttons, float firstY, float step,
                                       Vector2 size) {
     std::vector<UI::Button*> out;
@@ -113,6 +121,24 @@ Dialog BuildDialog(GameObject* canvas, const DialogLook& look) {
 UI::Text* DialogTitle(GameObject* panel, const std::string& name, const std::string& text, Vector2 size, float fontSize,
                       Color color) {
     return Label(Box(panel, name, {0.5f, 1}, {0, -52}, size), name + "Label", text, fontSize, color);
+}
+
+PauseQuestion BuildPauseQuestion(GameObject* pauseRoot, const std::string& title, const std::string& note,
+                                 const std::string& confirmCaption) {
+    DialogLook look{"PauseConfirm", "PauseConfirmBackdrop", "PauseConfirmPanel", {290, 270}};
+    look.dim.a = 0.45f;
+    Dialog d = BuildDialog(pauseRoot, look);
+    PauseQuestion q;
+    q.root = d.root;
+    q.title = DialogTitle(d.panel, "PauseConfirmTitle", title, {250, 44}, 26, Color::Hex(0xFFF3C4));
+    q.title->bestFit = true;
+    Label(Box(d.panel, "PauseConfirmNote", {0.5f, 1}, {0, -96}, {250, 26}), "PauseConfirmNoteLabel", note, 15,
+          Color::Hex(0xB9B3E6), TextAnchor::MiddleCenter, false);
+    auto answers = ButtonColumn(d.panel, {{"PauseConfirmButton", confirmCaption, "orange"}, {"PauseCancelButton", "Keep Playing", "green"}},
+                                -18, 68, {210, 58});
+    q.confirm = answers[0];
+    q.cancel = answers[1];
+    return q;
 }
 
 float BoardFrameBorderScale(const Engine::Sprite& frame, float pad, float objectScale) {

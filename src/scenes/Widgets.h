@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/UI.h"
-#include "platform/UIWidgets.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/UI.h"
+#include "platform/core/UIWidgets.h"
 
 namespace Corvane {
 class SettingButtonUI;
@@ -48,6 +48,11 @@ Engine::UI::Button* RoundButton(Engine::GameObject* parent, const std::string& n
 SettingButtonUI* SettingSwitch(Engine::GameObject* parent, const std::string& settingName, Engine::Vector2 anchor,
                                Engine::Vector2 position, float diameter);
 
+// The player's switches in the one order every screen shows them, left to right.
+inline constexpr const char* kSwitchOrder[] = {"motion", "music", "sound"};
+// The three switches in a row along the bottom of a pause panel, centred `bottomY` units above its bottom edge.
+void PauseSwitches(Engine::GameObject* panel, float bottomY);
+
 // Wide kit buttons stacked down the middle of `panel`: the first centred `firstY` above the
 // middle, each next one `step` lower.
 struct ButtonSpec {
@@ -77,6 +82,18 @@ Dialog BuildDialog(Engine::GameObject* canvas, const DialogLook& look);
 // A dialog title: `text` in a box of `size` whose centre is 52 units below the panel's top.
 Engine::UI::Text* DialogTitle(Engine::GameObject* panel, const std::string& name, const std::string& text, Engine::Vector2 size,
                               float fontSize, Engine::Color color);
+
+// The pause dialogs' question before a run is thrown away, over the pause panel under `pauseRoot`:
+// "PauseConfirm" with its title, a note, and the buttons "PauseConfirmButton" (`confirmCaption`)
+// and "PauseCancelButton" ("Keep Playing"). It starts shown; the dialog hides it.
+struct PauseQuestion {
+    Engine::GameObject* root = nullptr;
+    Engine::UI::Text* title = nullptr;
+    Engine::UI::Button* confirm = nullptr;
+    Engine::UI::Button* cancel = nullptr;
+};
+PauseQuestion BuildPauseQuestion(Engine::GameObject* pauseRoot, const std::string& title, const std::string& note,
+                                 const std::string& confirmCaption);
 
 // The SpriteRenderer::borderScale that draws the board frame's nine-slice border so the frame's
 // well begins a little inside `pad` world units from its edge (cells `pad` in from the edge then

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "platform/Log.h"
-#include "platform/Network.h"
-#include "platform/ResetRegistry.h"
-#include "shell/TimeUtils.h"
+#include "platform/core/Log.h"
+#include "platform/core/Network.h"
+#include "platform/core/ResetRegistry.h"
+#include "services/TimeUtils.h"
 
 #ifndef GLIMMER_ADS_APP_KEY
 #define GLIMMER_ADS_APP_KEY ""

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdsSdk.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/standins/AdsSdk.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 
@@ -30,6 +30,8 @@ public:
     static constexpr const char* kPropsBuildingMessage = "props building\ntry a moment later";
     static constexpr const char* kNetworkErrorMessage = "network error. please check network.";
     static constexpr const char* kAdOnTheWayMessage = "ad is on the way.please try later";
+    // An empty prop button in a scene without ads (--ads none): no video can refill it.
+    static constexpr const char* kNoAdsMessage = "no ads in this game.props cannot be refilled";
 
     SuccessCallback OnRewardCallback;
     FailureCallback OnRewardFailureCallback;

@@ -1,11 +1,11 @@
 #include "services/Analytic.h"
 
 #include "content/SceneTable.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/ResetRegistry.h"
-#include "platform/World.h"
-#include "shell/TimeUtils.h"
+#include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/ResetRegistry.h"
+#include "platform/core/World.h"
+#include "services/TimeUtils.h"
 
 namespace Corvane {
 

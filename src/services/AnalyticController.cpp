@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "platform/AnalyticsSdk.h"
-#include "platform/Log.h"
-#include "platform/MainThread.h"
+#include "platform/standins/AnalyticsSdk.h"
+#include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
 #include "services/Analytic.h"
 
 namespace Corvane {

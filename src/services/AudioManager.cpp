@@ -1,15 +1,15 @@
 #include "services/AudioManager.h"
 
 #include "board/BaseLevelGrid.h"
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "classic/PraiseSpawnerManager.h"
 #include "content/PriaseSO.h"
 #include "content/SoundKit.h"
-#include "platform/Haptics.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "services/SettingRepository.h"
 #include "shell/PauseDialogUI.h"
 #include "shell/TimeRushLockUI.h"
@@ -102,7 +102,7 @@ void AudioManager::SoundToPlay(const SoundSO* soundSO) {
     const float volume = soundSO->Volume * _masterVolume;
     float pitch = soundSO->Pitch;
     if (soundSO->RandomizePitch)
-        pitch += Engine::Random::Range(-soundSO->RandomPitchRangeModifier, soundSO->RandomPitchRangeModifier);
+        pitch += Engine::Random::Aside::Range(-soundSO->RandomPitchRangeModifier, soundSO->RandomPitchRangeModifier);
     const bool music = soundSO->audioType == AudioType::Music;
     // Authored sounds name a kit clip, synthesised the first time it is played. Looping music still
     // being made in the background starts once it is made, so the first frames need not wait.
@@ -151,7 +151,7 @@ Engine::AudioSource* AudioManager::PlaySound(const Engine::AudioClipRef& clip, f
 
 void AudioManager::PlayRandomSound(const SoundList& sounds) {
     if (sounds.empty()) return;
-    SoundToPlay(sounds[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(sounds.size())))]);
+    SoundToPlay(sounds[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(sounds.size())))]);
 }
 
 void AudioManager::PlayList(const std::string& listName) {

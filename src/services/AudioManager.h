@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 #include "content/SettingSO.h"
 #include "content/SoundSO.h"
 

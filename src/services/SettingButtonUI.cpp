@@ -1,8 +1,8 @@
 #include "services/SettingButtonUI.h"
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
 #include "services/SettingRepository.h"
 
 namespace Corvane {

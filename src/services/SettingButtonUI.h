@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/UI.h"
 #include "content/SettingSO.h"
 
 namespace Corvane {

@@ -1,6 +1,6 @@
 #include "services/SettingRepository.h"
 
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 
 namespace Corvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 #include "content/SettingSO.h"
 
 namespace Corvane {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
+#include "platform/core/Application.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
 
 namespace Corvane {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/InputActions.h"
-#include "platform/Math.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/InputActions.h"
+#include "platform/core/Math.h"
 
 namespace Corvane {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/Camera.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SpriteRenderer.h"
 
 namespace Corvane {
 

@@ -7,12 +7,12 @@
 #include "board/BaseLevelGrid.h"
 #include "content/ArtKit.h"
 #include "content/GemSO.h"
-#include "platform/Application.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UI.h"
+#include "platform/core/Application.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UI.h"
 
 namespace Corvane {
 

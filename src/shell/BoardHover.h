@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/StateDump.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StateDump.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -2,10 +2,10 @@
 
 #include "board/BaseLevelGrid.h"
 #include "content/GemSO.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/SpriteRenderer.h"
 
 namespace Corvane {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Engine {
 class TextMesh;

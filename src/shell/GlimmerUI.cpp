@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "classic/GlimmerManager.h"
-#include "platform/Motion.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Motion.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "shell/PauseDialogUI.h"
 
 namespace Corvane {
@@ -117,7 +117,7 @@ Engine::Routine GlimmerUI::BlinkTaregetScore() {
 std::vector<Engine::Color> MissonTargetUI::ShuffleArray(const std::vector<Engine::Color>& array) {
     std::vector<Engine::Color> copy = array;
     for (int k = static_cast<int>(copy.size()); k >= 2; --k) {
-        int j = Engine::Random::Range(0, k);
+        int j = Engine::Random::Aside::Range(0, k);
         std::swap(copy[static_cast<size_t>(k - 1)], copy[static_cast<size_t>(j)]);
     }
     return copy;

@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/UI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/UI.h"
 
 namespace Corvane {
 

@@ -1,12 +1,14 @@
 #include "shell/GlobalSettings.h"
 
 #include "content/SceneTable.h"
-#include "platform/Application.h"
-#include "platform/Haptics.h"
-#include "platform/Input.h"
-#include "platform/ResetRegistry.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Application.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Input.h"
+#include "platform/core/ResetRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/UI.h"
+#include "platform/core/World.h"
+#include "platform/standins/SampleAdOverlay.h"
 
 namespace Corvane {
 
@@ -34,8 +36,32 @@ void GlobalSettings::Start() {
 
 void GlobalSettings::Update() {
     if (duplicate_) return;
-    bool back = Engine::Input::GetKeyDown(Engine::KeyCode::Escape) || Engine::Input::GetKeyDown(Engine::KeyCode::Back);
-    if (back && Engine::World::Instance().GetActiveScene().buildIndex == BuildIndex(SceneId::MainMenuScene)) Engine::Application::Quit();
+    using Engine::Input;
+    using Engine::KeyCode;
+    if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::Back)) return;
+    // The back key answers what is on top: an ad first (in every scene), then the menu's open
+    // dialog; only a menu with nothing open quits.
+    Engine::UI::ModalPanel* top = nullptr;
+    if (auto* ad = Engine::SampleAdOverlay::Current()) {
+        ad->Back();
+    } else if (Engine::World::Instance().GetActiveScene().buildIndex != BuildIndex(SceneId::MainMenuScene)) {
+        return;
+    } else if ((top = TopDialog())) {
+        if (top->onBack) top->onBack();
+    } else {
+        Engine::Application::Quit();
+    }
+    // Answered: nothing beneath (a game's pause on Escape) takes the same press.
+    Input::UseKeyDown(KeyCode::Escape);
+    Input::UseKeyDown(KeyCode::Back);
+}
+
+Engine::UI::ModalPanel* GlobalSettings::TopDialog() {
+    // Dialogs are made in drawing order: the last open one is on top.
+    Engine::UI::ModalPanel* top = nullptr;
+    for (auto* m : Engine::World::Instance().FindObjectsOfType<Engine::UI::ModalPanel>())
+        if (m->isActiveAndEnabled()) top = m;
+    return top;
 }
 
 }  // namespace Corvane

@@ -1,5 +1,9 @@
 #pragma once
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+
+namespace Engine::UI {
+class ModalPanel;
+}
 
 namespace Corvane {
 
@@ -17,6 +21,8 @@ public:
     void Update() override;
 
     static void ResetForTests() { Instance = nullptr; }
+    // The open dialog on top of the scene, or null.
+    static Engine::UI::ModalPanel* TopDialog();
 
 private:
     bool duplicate_ = false;

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "content/ArtKit.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
-#include "platform/UIWidgets.h"
-#include "platform/World.h"
+#include "platform/core/Input.h"
+#include "platform/core/UI.h"
+#include "platform/core/UIWidgets.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/StateDump.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StateDump.h"
 
 namespace Engine::UI {
 class Button;

@@ -1,8 +1,8 @@
 #include "shell/Loader.h"
 
 #include "content/SceneTable.h"
-#include "platform/ResetRegistry.h"
-#include "platform/World.h"
+#include "platform/core/ResetRegistry.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 
@@ -18,6 +18,7 @@ std::string Loader::SceneName(Scene scene) {
         case Scene::MainMenuScene: return Corvane::SceneName(SceneId::MainMenuScene);
         case Scene::GlimmerGameScene: return Corvane::SceneName(SceneId::GlimmerGameScene);
         case Scene::TimeRushGameScene: return Corvane::SceneName(SceneId::TimeRushGameScene);
+        case Scene::BlockPuzzleScene: return Corvane::SceneName(SceneId::BlockPuzzleScene);
     }
     return Corvane::SceneName(SceneId::LoadingScene);
 }

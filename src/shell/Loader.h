@@ -1,14 +1,14 @@
 #pragma once
 #include <string>
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 
 // Every switch between the named scenes goes through the loading scene for one frame.
 class Loader {
 public:
-    enum class Scene : int { LoadingScene = 0, MainMenuScene = 1, GlimmerGameScene = 2, TimeRushGameScene = 3 };
+    enum class Scene : int { LoadingScene = 0, MainMenuScene = 1, GlimmerGameScene = 2, TimeRushGameScene = 3, BlockPuzzleScene = 4 };
 
     static Scene targetScene;
 

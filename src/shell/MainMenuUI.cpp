@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "classic/GlimmerRepository.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
+#include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
 #include "shell/Loader.h"
@@ -24,6 +24,7 @@ bool IsWebAddress(const std::string& address) {
 void GamePlayModeUI::Start() {
     if (classicButton) classicSub_ = classicButton->onClick.Subscribe([this] { ToClassicScene(); });
     if (moreGameButton) moreGameSub_ = moreGameButton->onClick.Subscribe([this] { ToMoreGameScene(); });
+    if (blocksButton) blocksSub_ = blocksButton->onClick.Subscribe([this] { ToBlocksScene(); });
 }
 
 void GamePlayModeUI::ToClassicScene() {
@@ -34,6 +35,12 @@ void GamePlayModeUI::ToClassicScene() {
     }
     Analytic::ClickButton(kPage, "classic.new");
     if (continueDialog) continueDialog->SetActive(true);
+}
+
+// The block puzzle restores its own paused game when it starts.
+void GamePlayModeUI::ToBlocksScene() {
+    Analytic::ClickButton(kPage, "blocks");
+    Loader::Load(Loader::Scene::BlockPuzzleScene);
 }
 
 std::string GamePlayModeUI::MoreGamesAddress() {
@@ -57,6 +64,7 @@ void ContinueDialogUI::Awake() {
     if (_backgroundButton) backgroundSub_ = _backgroundButton->onClick.Subscribe([this] { Hide(); });
     if (_newGameButton) newGameSub_ = _newGameButton->onClick.Subscribe([this] { OnNewGameClick(); });
     if (_continueButton) continueSub_ = _continueButton->onClick.Subscribe([this] { OnContinueClick(); });
+    if (auto* modal = GetComponent<Engine::UI::ModalPanel>()) modal->onBack = [this] { Hide(); };
     Hide();
 }
 

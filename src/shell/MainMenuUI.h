@@ -2,14 +2,15 @@
 #include <functional>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/UI.h"
 
 namespace Corvane {
 
-// The main menu's classic button (straight in, or the continue dialog when progress is stored)
-// and its more-games button (the publisher's page in the system browser).
+// The main menu's classic button (straight in, or the continue dialog when progress is stored),
+// its blocks button (the block puzzle) and its more-games button (the publisher's page in the
+// system browser).
 class GamePlayModeUI : public Engine::Component {
 public:
     static constexpr const char* kApplicationId = "com.corvane.glimmerloom";
@@ -18,9 +19,11 @@ public:
 
     Engine::UI::Button* classicButton = nullptr;
     Engine::UI::Button* moreGameButton = nullptr;
+    Engine::UI::Button* blocksButton = nullptr;
     Engine::GameObject* continueDialog = nullptr;
 
     void ToClassicScene();
+    void ToBlocksScene();
     void ToMoreGameScene();
     // The base address ($GLIMMERLOOM_MORE_GAMES_URL when it is an http(s) address, else the
     // default) followed by "/?id=" and the application id.
@@ -29,7 +32,7 @@ public:
     void Start() override;
 
 private:
-    Engine::Subscription classicSub_, moreGameSub_;
+    Engine::Subscription classicSub_, moreGameSub_, blocksSub_;
 };
 
 // Asks whether to continue the stored classic progress or to start over (after an interstitial).

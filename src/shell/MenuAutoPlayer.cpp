@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "shell/TimeRushLockUI.h"
 
 namespace Corvane {
@@ -19,23 +19,26 @@ void MenuAutoPlayer::Plan() {
     looked_ = !looked_;
     if (looked_) return Wait(60);
     // Everything else on screen belongs to an open dialog.
-    static const std::set<std::string> menu{"ClassicButton",       "TimeRushButton",      "MoreGamesButton",
-                                            "SettingButton_music", "SettingButton_sound", "SettingButton_motion",
-                                            "DebugTimeRushButton"};
+    static const std::set<std::string> menu{"ClassicButton",        "TimeRushButton",      "BlocksButton",
+                                            "MoreGamesButton",      "SettingButton_music", "SettingButton_sound",
+                                            "SettingButton_motion", "DebugTimeRushButton"};
     std::vector<ButtonSpot> dialog;
     for (auto& b : Buttons())
         if (!menu.count(b.name)) dialog.push_back(b);
     if (!dialog.empty()) {
-        Tap(dialog[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(dialog.size())))].center);
+        Tap(dialog[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(dialog.size())))].center);
         return;
     }
+    // Every third game is the block puzzle.
+    const int visit = g_visits++;
+    if (visit % 3 == 2 && PressButton("BlocksButton")) return;
     auto* timeRush = Engine::World::Instance().FindObjectOfType<TimeRushButtonUI>();
     if (timeRush && !timeRush->isLocked) {
         // Unlocked: the two gem modes in turn, time rush first.
-        if (PressButton(g_visits++ % 2 == 0 ? "TimeRushButton" : "ClassicButton")) return;
+        if (PressButton(visit % 2 == 0 ? "TimeRushButton" : "ClassicButton")) return;
     }
     // Locked, a press only shows the hint.
-    if (Engine::Random::Range(0, 5) == 0 && PressButton("TimeRushButton")) return;
+    if (Engine::Random::Aside::Range(0, 5) == 0 && PressButton("TimeRushButton")) return;
     PressButton("ClassicButton");
 }
 

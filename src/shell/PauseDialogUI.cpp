@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "classic/AIEventManager.h"
-#include "platform/Animator.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
 #include "shell/Loader.h"
-#include "shell/Toast.h"
+#include "gem/Toast.h"
 
 namespace Corvane {
 
@@ -35,6 +35,8 @@ void PauseDialogUI::Awake() {
     if (confirmPanel) confirmPanel->SetActive(false);
     if (gameManager)
         gameStartSub_ = gameManager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs& e) { level_ = e.level; });
+    // A time-rush stage advances within the game: the question names the stage being played.
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const AIEventManager::OnLevelUpEventArgs& e) { level_ = e.level; });
     // The game-over dialog replaces the pause: a level lost while paused must not leave it open
     // underneath, and no pause opens until the next game starts.
     gameOverSub_ = BaseGameManager::OnGameOver.Subscribe([this](const BaseGameManager::OnGameOverEventArgs&) {

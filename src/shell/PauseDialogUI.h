@@ -2,11 +2,11 @@
 #include <functional>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "classic/BaseGameManager.h"
-#include "platform/StateDump.h"
-#include "platform/UI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "gem/BaseGameManager.h"
+#include "platform/core/StateDump.h"
+#include "platform/core/UI.h"
 
 namespace Engine {
 class Animator;
@@ -55,7 +55,7 @@ public:
     void Awake() override;
 
 private:
-    Engine::Subscription gameOverSub_, gameStartSub_;
+    Engine::Subscription gameOverSub_, gameStartSub_, levelUpSub_;
     int level_ = 1;  // of the game in progress, for the question
 };
 

@@ -1,7 +1,7 @@
 #include "shell/ScaleUp.h"
 
-#include "platform/Motion.h"
-#include "platform/Time.h"
+#include "platform/core/Motion.h"
+#include "platform/core/Time.h"
 
 namespace Corvane {
 

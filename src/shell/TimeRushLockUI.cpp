@@ -1,13 +1,15 @@
 #include "shell/TimeRushLockUI.h"
 
 #include "classic/GlimmerRepository.h"
-#include "platform/Animator.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Log.h"
+#include "platform/core/Motion.h"
+#include "platform/core/PreferenceStore.h"
 #include "services/Analytic.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Loader.h"
-#include "shell/RoutineExtension.h"
+#include "services/RoutineExtension.h"
+#include "timerush/TimeRushRepository.h"
 
 namespace Corvane {
 
@@ -29,8 +31,13 @@ void TimeRushButtonUI::Awake() {
 
 void TimeRushButtonUI::OnDestroy() { clickSub_.Reset(); }
 
-void TimeRushButtonUI::Start() {
-    if (scoreText) scoreText->text = ProgressText(GlimmerRepository::Instance().GetBestScore(), TimeRushUnlockScore());
+void TimeRushButtonUI::Start() { UpdateScoreText(); }
+
+void TimeRushButtonUI::UpdateScoreText() {
+    if (!scoreText) return;
+    // Once open, the unlock progress says nothing new; the mode's own best does.
+    scoreText->text = isLocked ? ProgressText(GlimmerRepository::Instance().GetBestScore(), TimeRushUnlockScore())
+                               : "BEST " + std::to_string(TimeRushRepository::Instance().GetBestScore());
 }
 
 void TimeRushButtonUI::OnButtonClick() {
@@ -43,6 +50,7 @@ void TimeRushButtonUI::OnButtonClick() {
 
 void TimeRushButtonUI::SetUnlock(bool anim) {
     isLocked = false;
+    UpdateScoreText();
     if (!animator) return;
     animator->SetBool(KEY_ANIM_STATE_LOCK, false);
     if (anim) animator->SetTrigger(KEY_ANIM_STATE_UNLOCKING);
@@ -50,7 +58,10 @@ void TimeRushButtonUI::SetUnlock(bool anim) {
 
 void TimeRushButtonUI::SetLocked() {
     isLocked = true;
-    if (animator) animator->SetBool(KEY_ANIM_STATE_LOCK, true);
+    UpdateScoreText();
+    if (!animator) return;
+    animator->SetBool(KEY_ANIM_STILL, Engine::Motion::Reduced());
+    animator->SetBool(KEY_ANIM_STATE_LOCK, true);
 }
 
 void TimeRushButtonUI::ShowLockTips() {
@@ -67,6 +78,7 @@ Engine::Event<> CongratulationDialogUI::OnShowCongratulation;
 void CongratulationDialogUI::Awake() {
     if (continueButton) continueSub_ = continueButton->onClick.Subscribe([this] { CloseDialog(); });
     if (background) backgroundSub_ = background->onClick.Subscribe([this] { CloseDialog(); });
+    if (auto* modal = GetComponent<Engine::UI::ModalPanel>()) modal->onBack = [this] { CloseDialog(); };
 }
 
 void CongratulationDialogUI::OnDestroy() {

@@ -2,9 +2,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/UI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/UI.h"
 
 namespace Engine {
 class Animator;
@@ -13,11 +13,14 @@ class Animator;
 namespace Corvane {
 
 // The time-rush button of the main menu: its lock state (animator bool "lock", trigger
-// "unlocking"), the progress text best/threshold and the hint shown when pressed while locked.
+// "unlocking"), the hint shown when pressed while locked, and under the caption the progress
+// best/threshold while locked, the time-rush best once open.
 class TimeRushButtonUI : public Engine::Component {
 public:
     static constexpr const char* KEY_ANIM_STATE_LOCK = "lock";
     static constexpr const char* KEY_ANIM_STATE_UNLOCKING = "unlocking";
+    // Bool set with "lock": motion is reduced, show the lock without moving.
+    static constexpr const char* KEY_ANIM_STILL = "still";
 
     Engine::UI::Text* scoreText = nullptr;
     Engine::GameObject* lockTips = nullptr;
@@ -27,6 +30,8 @@ public:
 
     // "{0}/{1}": best score, slash, unlock threshold.
     static std::string ProgressText(int bestScore, int unlockScore);
+    // The line under the caption for the current lock state.
+    void UpdateScoreText();
 
     void OnButtonClick();
     void SetUnlock(bool anim);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Time.h"
 #include "timerush/TimeRushLevelGrid.h"
 
 namespace Corvane {

@@ -1,9 +1,11 @@
 #include "timerush/GrowupAI.h"
 
-#include "classic/AIEventManager.h"
-#include "classic/BaseGameManager.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include <algorithm>
+
+#include "gem/AIEventManager.h"
+#include "gem/BaseGameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "timerush/TimeRushLevelGrid.h"
 #include "timerush/TimeRushMission.h"
 
@@ -17,23 +19,26 @@ void GrowupAI::Awake() {
         return;
     }
     gameStartSub_ = hub->OnGameStart.Subscribe(
-        [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs& e) { StartStage(e.mission); });
+        [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs& e) { StartStage(e.mission, true); });
+    // Resuming goes on from where the countdown stood: reloading it would let a player who pauses
+    // often enough stop the growth for good.
     pauseSub_ = hub->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) {
-        if (pause) {
-            isActive = false;
-        } else {
-            addGemGridTimer = GetAdjustMaxTime();
-            isActive = true;
-        }
+        if (pause == paused_) return;
+        paused_ = pause;
+        isActive = !pause;
     });
-    frozenSub_ = hub->OnFrozenStart.Subscribe([this](AIEventManager*, float frozenTime) { addGemGridTimer = frozenTime; });
+    frozenSub_ = hub->OnFrozenStart.Subscribe([this](AIEventManager*, float frozenTime) {
+        addGemGridTimer = frozenTime;
+        frozenHold_ = frozenTime;
+    });
 }
 
 void GrowupAI::OnEnable() {
-    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const AIEventManager::OnLevelUpEventArgs& e) { StartStage(e.mission); });
+    levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const AIEventManager::OnLevelUpEventArgs& e) { StartStage(e.mission, false); });
     gameOverSub_ = BaseGameManager::OnGameOver.Subscribe([this](const BaseGameManager::OnGameOverEventArgs&) {
         isActive = false;
         isGameOver = true;
+        frozenHold_ = 0;
     });
 }
 
@@ -48,8 +53,13 @@ void GrowupAI::OnDestroy() {
     frozenSub_.Reset();
 }
 
-void GrowupAI::StartStage(BaseMission* mission) {
+void GrowupAI::StartStage(BaseMission* mission, bool newGame) {
     isGameOver = false;
+    // A new game starts unpaused and unfrozen; a stage advance keeps both.
+    if (newGame) {
+        paused_ = false;
+        frozenHold_ = 0;
+    }
     if (auto* stage = dynamic_cast<TimeRushMission*>(mission)) {
         timeRushMission = stage;
         addGemGridTimeMax = stage->GetGrowupTimeMax();
@@ -58,12 +68,14 @@ void GrowupAI::StartStage(BaseMission* mission) {
 }
 
 void GrowupAI::StartGrowup() {
-    isActive = true;
-    addGemGridTimer = GetAdjustMaxTime();
+    isActive = !paused_;
+    addGemGridTimer = std::max(GetAdjustMaxTime(), frozenHold_);
 }
 
 void GrowupAI::Update() {
-    if (isActive && !isGameOver) HandleGrowup();
+    if (paused_ || isGameOver) return;
+    if (frozenHold_ > 0) frozenHold_ = std::max(0.f, frozenHold_ - Engine::Time::deltaTime);
+    if (isActive) HandleGrowup();
 }
 
 void GrowupAI::HandleGrowup() {

@@ -1,10 +1,10 @@
 #include "timerush/LineVisual.h"
 
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
 

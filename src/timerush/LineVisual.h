@@ -2,9 +2,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "timerush/TimeRushLevelGrid.h"
 
 namespace Engine {

@@ -1,11 +1,11 @@
 #include "timerush/PropsAIManager.h"
 
 #include "content/GemSO.h"
-#include "classic/AIEventManager.h"
-#include "classic/BaseGameManager.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "gem/AIEventManager.h"
+#include "gem/BaseGameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "props/GemFlashPropsAction.h"
 #include "timerush/TimeRushMission.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "board/BaseLevelGrid.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 

@@ -1,28 +1,15 @@
 #include "timerush/TimeRushActionAI.h"
 
 #include "content/GemSO.h"
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
 #include "props/PropsActionManager.h"
-#include "services/UserInput.h"
 #include "timerush/GrowupAI.h"
 
 namespace Corvane {
 
 const char* TimeRushActionAI::StateName(State s) {
-    switch (s) {
-        case State::Busy: return "Busy";
-        case State::Falling: return "Falling";
-        case State::Matching: return "Matching";
-        case State::WaitingForUser: return "WaitingForUser";
-        case State::Bounus: return "Bounus";
-        case State::GameOver: return "GameOver";
-        case State::ShowMission: return "ShowMission";
-        case State::GamePrepare: return "GamePrepare";
-        case State::MoveGridRowUp: return "MoveGridRowUp";
-    }
-    return "Busy";
+    return GemTurnCycle::StateName(static_cast<int>(s), {"ShowMission", "GamePrepare", "MoveGridRowUp"});
 }
 
 void TimeRushActionAI::Awake() {
@@ -30,6 +17,8 @@ void TimeRushActionAI::Awake() {
     if (!levelGrid) Engine::Log::Error(name + "levelGrid is not set");
     if (!growupAI) Engine::Log::Error(name + "growupAI is not set");
     if (!userInput) Engine::Log::Error(name + "userInput is not set");
+    if (AIEventManager::Instance)
+        pauseSub_ = AIEventManager::Instance->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) { paused_ = pause; });
 }
 
 void TimeRushActionAI::OnEnable() {
@@ -42,91 +31,30 @@ void TimeRushActionAI::OnDisable() { moveUpSub_.Reset(); }
 
 void TimeRushActionAI::StartGameMission(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc create) {
     // A restart may come while a routine or a prop use of the finished game is still at work.
-    StopAllRoutines();
-    if (propsActionManager) propsActionManager->AbortUses();
-    levelGrid->CreateLevelGrid(width, height, create);
+    ReplaceBoard(width, height, std::move(create));
     overflowCountMax = height;
     overflowCount = 0;
     isBusy = false;
+    paused_ = false;
     levelGrid->SetupGameStart();
     state = State::WaitingForUser;
 }
 
-void TimeRushActionAI::SetGemFalling() {
-    state = State::Falling;
+void TimeRushActionAI::UpdateModeState() {
+    if (state == State::MoveGridRowUp) RunOnce(&TimeRushActionAI::MoveGridRowUpRoutine);
+}
+
+bool TimeRushActionAI::BeforeTap() {
+    if (paused_) return true;
+    if (!levelGrid->IsGrowupGridFull()) return false;
+    state = State::MoveGridRowUp;
     isBusy = false;
-}
-
-void TimeRushActionAI::Update() {
-    switch (state) {
-        case State::Falling:
-            if (!isBusy) {
-                isBusy = true;
-                StartRoutine(FallingRoutine());
-            }
-            break;
-        case State::Matching:
-            if (!isBusy) {
-                isBusy = true;
-                StartRoutine(MatchingRoutine());
-            }
-            break;
-        case State::MoveGridRowUp:
-            if (!isBusy) {
-                isBusy = true;
-                StartRoutine(MoveGridRowUpRoutine());
-            }
-            break;
-        case State::WaitingForUser: HandleWaiting(); break;
-        case State::Busy:
-        case State::Bounus:
-        case State::GameOver:
-        case State::ShowMission:
-        case State::GamePrepare: break;
-    }
-}
-
-void TimeRushActionAI::HandleWaiting() {
-    if (levelGrid->IsGrowupGridFull()) {
-        state = State::MoveGridRowUp;
-        isBusy = false;
-        return;
-    }
-    if (!userInput) return;
-    const FrameInputValue& input = userInput->FrameInput();
-    if (!input.wasPressedThisFrame || Engine::EventSystem::IsPointerOverGameObject()) return;
-    levelGrid->GetXY(Engine::Vector3(input.MouseWordPosition.x, input.MouseWordPosition.y, 0), touchX, touchY);
-    if (TrySelectPropsAction(touchX, touchY)) return;
-    if (TryGemPropsAction(touchX, touchY)) return;
-    if (levelGrid->HasMatchableGems(touchX, touchY, matchLimitCount)) {
-        state = State::Matching;
-        isBusy = false;
-    }
-}
-
-bool TimeRushActionAI::TrySelectPropsAction(int x, int y) {
-    if (!propsActionManager || !propsActionManager->HasSelectAction()) return false;
-    Interact(x, y);
     return true;
 }
 
-void TimeRushActionAI::Interact(int x, int y) {
-    if (propsActionManager->IsInteractable(levelGrid, touchX, touchY)) {
-        state = State::Busy;
-        propsActionManager->Interact(levelGrid, x, y, [this] {
-            propsActionManager->SetPropsAction(static_cast<BasePropsAction*>(nullptr));
-            state = State::Falling;
-            isBusy = false;
-        });
-    } else {
-        propsActionManager->SetPropsAction(static_cast<BasePropsAction*>(nullptr));
-    }
-}
-
-void TimeRushActionAI::SetPropsAction(BasePropsAction* action) {
-    if (!propsActionManager) return;
-    if (action && state != State::WaitingForUser) return;
-    propsActionManager->SetPropsAction(action);
+TimeRushActionAI::State TimeRushActionAI::AfterFall() {
+    TryClearOverflowCount();
+    return State::WaitingForUser;
 }
 
 bool TimeRushActionAI::TryGemPropsAction(int x, int y) {
@@ -174,30 +102,13 @@ void TimeRushActionAI::TryClearOverflowCount() {
 
 Engine::Routine TimeRushActionAI::MoveGridRowUpRoutine() {
     co_await Engine::WaitForSeconds{moveGridRowUpTimeMax};
+    // A push that fell due just before the pause waits for the resume: under the dialog the board
+    // neither moves nor overflows.
+    while (paused_) co_await Engine::NextFrame{};
     levelGrid->MoveGridUp();
     co_await Engine::WaitForSeconds{moveGridRowUpTimeMax};
     isBusy = false;
     if (growupAI) growupAI->StartGrowup();
-    state = State::WaitingForUser;
-}
-
-Engine::Routine TimeRushActionAI::MatchingRoutine() {
-    GemGridPosition* cell = levelGrid->GetGemGridPosition(touchX, touchY);
-    std::vector<GemGridPosition*> group = levelGrid->GetAllMatchGemGridPositions(touchX, touchY);
-    const int count = static_cast<int>(group.size());
-    if (AIEventManager::Instance) AIEventManager::Instance->TriggerMatchingStart(cell, count, 0);
-    levelGrid->DestoryGemGridPosition(group);
-    co_await Engine::WaitForSeconds{matchingTimeMax};
-    if (AIEventManager::Instance) AIEventManager::Instance->TriggerMatchingComplete(cell, count);
-    state = State::Falling;
-    isBusy = false;
-}
-
-Engine::Routine TimeRushActionAI::FallingRoutine() {
-    if (levelGrid->FallGemsDownToEmptyPositions()) co_await Engine::WaitForSeconds{fallingTimerMax};
-    if (levelGrid->FallGemMergeToMiddlePosition()) co_await Engine::WaitForSeconds{fallingTimerMax};
-    isBusy = false;
-    TryClearOverflowCount();
     state = State::WaitingForUser;
 }
 

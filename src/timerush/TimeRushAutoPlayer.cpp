@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "content/GemSO.h"
-#include "platform/Random.h"
-#include "platform/World.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "timerush/TimeRushActionAI.h"
 
 namespace Corvane {
@@ -13,7 +13,7 @@ namespace Corvane {
 namespace {
 using Cell = std::pair<int, int>;
 const Cell& Pick(const std::vector<Cell>& cells) {
-    return cells[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(cells.size())))];
+    return cells[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(cells.size())))];
 }
 }  // namespace
 
@@ -31,14 +31,14 @@ void TimeRushAutoPlayer::Plan() {
             if (!kind) continue;
             if (kind->isProps)
                 propGems.push_back({x, y});
-            else if (board.HasMatchableGems(x, y, TimeRushActionAI::matchLimitCount))
+            else if (board.HasMatchableGems(x, y, ai->matchLimitCount))
                 groups.push_back({x, y});
         }
-    const bool propGem = !propGems.empty() && (groups.empty() || Engine::Random::Range(0, 4) == 0);
+    const bool propGem = !propGems.empty() && (groups.empty() || Engine::Random::Aside::Range(0, 4) == 0);
     if (!propGem && groups.empty()) return Wait(3);
     auto [x, y] = Pick(propGem ? propGems : groups);
     Tap(WorldToWindow(board.grid->GetWorldPosition(x, y)));
-    Wait(Engine::Random::Range(2, 15));
+    Wait(Engine::Random::Aside::Range(2, 15));
 }
 
 }  // namespace Corvane

@@ -1,8 +1,8 @@
 #include "timerush/TimeRushGridVisual.h"
 
 #include "content/GemSO.h"
-#include "platform/Log.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Log.h"
+#include "platform/core/SpriteRenderer.h"
 #include "visual/GlimmerVisual.h"
 
 namespace Corvane {

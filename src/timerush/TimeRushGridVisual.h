@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "board/GemGrid.h"
-#include "platform/GameObject.h"
-#include "platform/Prefab.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 
 namespace Engine {
 class SpriteRenderer;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "board/BaseLevelGrid.h"
-#include "platform/Event.h"
+#include "platform/core/Event.h"
 
 namespace Corvane {
 

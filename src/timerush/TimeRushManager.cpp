@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/Renderer.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "timerush/TimeRushActionAI.h"
 #include "timerush/TimeRushMission.h"
 #include "timerush/TimeRushRepository.h"
@@ -43,7 +43,9 @@ void TimeRushManager::StartGame() {
     fadeRoutine_ = {};
     colorAdjustments_ = nullptr;
     over_ = false;
+    bestSetThisGame_ = false;
     if (postProcessingVolume) postProcessingVolume->SetActive(false);
+    SeedNewGame();
     level = 1;
     score = 0;
     lastStageScore = 0;
@@ -89,7 +91,7 @@ float TimeRushManager::GetNormalizedStageScore() const {
 }
 
 void TimeRushManager::SetLevelUp() {
-    TryUpdateBestScore();
+    if (TryUpdateBestScore()) bestSetThisGame_ = true;
     level += 1;
     lastStageScore += score;
     score = 0;
@@ -109,7 +111,8 @@ bool TimeRushManager::TryUpdateBestScore() {
 
 void TimeRushManager::SetGameOver() {
     fadeRoutine_ = {};
-    const bool isBest = TryUpdateBestScore();
+    // A record stored at a stage advance of this game is still this game's record.
+    const bool isBest = TryUpdateBestScore() || bestSetThisGame_;
     bestScore = TimeRushRepository::Instance().GetBestScore();
     if (OnGameOver.HasSubscribers()) OnGameOver.Raise(OnGameOverEventArgs{level, GetTotalScore(), isBest, bestScore});
 }
@@ -134,7 +137,9 @@ Engine::Routine TimeRushManager::GameOverRoutine(std::function<void()> callback)
     while (timer < gameOverAnimationDelayTime) {
         timer += Engine::Time::deltaTime;
         colorAdjustments_->saturation = -100 * std::min(timer / gameOverAnimationDelayTime, 1.f);
-        co_await Engine::EndOfFrame{};
+        // One step a frame: the fade may start inside a frame's update, where the end of the
+        // frame would come before the next frame's step and two steps would land together.
+        co_await Engine::NextFrame{};
     }
     postProcessingVolume->SetActive(false);
     colorAdjustments_ = nullptr;

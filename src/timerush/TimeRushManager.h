@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 
-#include "classic/BaseGameManager.h"
-#include "platform/Event.h"
+#include "gem/BaseGameManager.h"
+#include "platform/core/Event.h"
 
 namespace Engine {
 class ColorAdjustments;
@@ -62,6 +62,7 @@ private:
     Engine::ColorAdjustments* colorAdjustments_ = nullptr;
     Engine::RoutineHandle fadeRoutine_;
     bool over_ = false;
+    bool bestSetThisGame_ = false;
     Engine::Subscription levelEndSub_, matchingSub_, propsSub_;
 };
 

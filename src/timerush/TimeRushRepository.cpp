@@ -1,6 +1,6 @@
 #include "timerush/TimeRushRepository.h"
 
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 
 namespace Corvane {
 

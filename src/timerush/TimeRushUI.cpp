@@ -1,9 +1,9 @@
 #include "timerush/TimeRushUI.h"
 
-#include "classic/AIEventManager.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "shell/GlimmerUI.h"
 #include "shell/PauseDialogUI.h"
 #include "timerush/TimeRushManager.h"
@@ -108,10 +108,17 @@ void TimeRushMissionUI::Awake() {
         SetActivate();
         StartShowStageText(e.level);
     });
+    // The banner of the last game's advance does not carry into a new one.
+    if (AIEventManager::Instance)
+        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
+            [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { SetInactivate(); });
     SetInactivate();
 }
 
-void TimeRushMissionUI::OnDestroy() { levelUpSub_.Reset(); }
+void TimeRushMissionUI::OnDestroy() {
+    levelUpSub_.Reset();
+    gameStartSub_.Reset();
+}
 
 std::vector<Engine::Color> TimeRushMissionUI::ShuffleArray(const std::vector<Engine::Color>& array) {
     return MissonTargetUI::ShuffleArray(array);

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/UI.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/UI.h"
 
 namespace Corvane {
 
@@ -76,7 +76,7 @@ public:
 
 private:
     Engine::Routine ShowStageText(int level);
-    Engine::Subscription levelUpSub_;
+    Engine::Subscription levelUpSub_, gameStartSub_;
 };
 
 }  // namespace Corvane

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/ParticleSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/ParticleSystem.h"
 
 namespace Corvane {
 

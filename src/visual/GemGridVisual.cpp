@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Log.h"
-#include "platform/Motion.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/core/Motion.h"
+#include "platform/core/Time.h"
 #include "visual/ExplotionVisual.h"
 
 namespace Corvane {

@@ -4,10 +4,10 @@
 #include "board/GemGrid.h"
 #include "content/GemSO.h"
 #include "content/VisualAnimSO.h"
-#include "platform/Animator.h"
-#include "platform/Event.h"
-#include "platform/GameObject.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SpriteRenderer.h"
 
 namespace Corvane {
 

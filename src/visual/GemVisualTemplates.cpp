@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "content/ArtKit.h"
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ParticleSystem.h"
+#include "platform/core/SpriteRenderer.h"
 #include "visual/ExplotionVisual.h"
 #include "visual/GemGridVisual.h"
 

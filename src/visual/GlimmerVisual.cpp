@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/Motion.h"
+#include "platform/core/Motion.h"
 #include "visual/GemGridVisual.h"
 
 namespace Corvane {

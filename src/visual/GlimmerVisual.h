@@ -4,7 +4,7 @@
 
 #include "board/GemGrid.h"
 #include "content/GemSO.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace Corvane {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "block/BackgroundManager.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/SpriteRenderer.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "block/InputController.h"
 #include "block/MenuManager.h"
 #include "block/Repository.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Camera.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/Camera.h"
 #include "support/PresentationFixture.h"
 
 namespace Testing {

@@ -2,7 +2,7 @@
 
 #include "block/Block.h"
 #include "block/BlockConstants.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/SpriteRenderer.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "BlockGameFixture.h"
-#include "platform/PreferenceStore.h"
-#include "platform/UI.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/UI.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "BlockGameFixture.h"
 #include "block/SaveManifest.h"
 #include "block/SceneUtil.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "board/BaseLevelGrid.h"
-#include "platform/Random.h"
-#include "platform/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Log.h"
 #include "support/BoardBuilder.h"
 
 using Corvane::BaseLevelGrid;

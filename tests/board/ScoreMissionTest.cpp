@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "board/ScoreMission.h"
-#include "platform/Random.h"
+#include "platform/core/Random.h"
 #include "support/BoardBuilder.h"
 
 using Corvane::LevelSO;

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "board/ScoreMission.h"
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/UI.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/core/UI.h"
 #include "services/UserInput.h"
 #include "support/BoardBuilder.h"
 

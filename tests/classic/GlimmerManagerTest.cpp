@@ -2,7 +2,7 @@
 
 #include "classic/ClassicFixture.h"
 #include "classic/GlimmerRepository.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "classic/GlimmerRepository.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classic/PraiseSpawnerManager.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/SpriteRenderer.h"
 #include "support/WorldFixture.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "content/ArtKit.h"
-#include "platform/Camera.h"
-#include "platform/Random.h"
-#include "platform/Renderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UI.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Random.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UI.h"
 #include "support/WorldFixture.h"
 
 using Corvane::ArtKit;

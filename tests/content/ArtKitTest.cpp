@@ -5,8 +5,8 @@
 #include <set>
 
 #include "content/ArtKit.h"
-#include "platform/ImageIO.h"
-#include "platform/Log.h"
+#include "platform/sdl/ImageIO.h"
+#include "platform/core/Log.h"
 #include "support/WorldFixture.h"
 
 using Corvane::ArtKit;

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "content/SoundKit.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "support/WorldFixture.h"
 
 using Corvane::SoundKit;

@@ -12,8 +12,9 @@ add_test(NAME e2e.saves.autoplay_menu_unlocked_time_rush
          COMMAND ${CMAKE_COMMAND} -DEXE=$<TARGET_FILE:glimmerloom> -DWORK=${CMAKE_BINARY_DIR}/e2e-data/autoplay-menu-rush
                  -DSCENE=MainMenuScene "-DPREFS={\"maxScore\": 16000}" -DEXPECT=TimeRushGameScene
                  -P ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/scripts/autoplay_run.cmake)
-# The kill test: a few hundred kills of a saving game, about 90 s (40 in the sanitizer build,
-# whose start alone takes some 3 s: about 150 s);
+# The kill test: a few hundred kills of a saving game (40 in the sanitizer build, whose start alone
+# takes some 3 s), in as many folders side by side as there are cores; it limits its own time from
+# a timed start, so ctest's limit is only a backstop. It is the longest test: it starts first.
 # `python3 tests/e2e/saves/kill.py build/release/glimmerloom /tmp/kill 1000` runs more.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
@@ -25,5 +26,5 @@ if(Python3_Interpreter_FOUND)
   add_test(NAME e2e.saves.kill_test
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/kill.py
                    $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-data/kill ${kills})
-  set_tests_properties(e2e.saves.kill_test PROPERTIES TIMEOUT 1200)
+  set_tests_properties(e2e.saves.kill_test PROPERTIES TIMEOUT 5400 COST 10000)
 endif()

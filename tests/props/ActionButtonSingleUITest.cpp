@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "platform/Network.h"
+#include "platform/core/Network.h"
 #include "props/ActionButtonSingleUI.h"
 #include "props/HammerPropsAction.h"
 #include "props/PropsFixture.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
-#include "shell/TimeUtils.h"
-#include "shell/Toast.h"
+#include "services/TimeUtils.h"
+#include "gem/Toast.h"
 #include "support/FakeAdsSdk.h"
 #include "support/FakeAnalyticsSdk.h"
 
@@ -160,13 +160,18 @@ TEST_F(ActionButtonTest, RefillRequestsArePacedAndFailuresToasted) {
     EXPECT_EQ(hammerButton->GetCount(), 0);
 }
 
-TEST_F(ActionButtonTest, WithoutAnAdsFacadeAnEmptyButtonDoesNothing) {
+TEST_F(ActionButtonTest, WithoutAnAdsFacadeAnEmptyButtonSaysItCannotBeRefilled) {
+    At(100);
     Press(hammerButton);
     EXPECT_EQ(hammerButton->GetCount(), 0);
     EXPECT_EQ(ads->Count("ShowRewardedVideo"), 0);
     EXPECT_FALSE(manager->HasSelectAction());
-    EXPECT_EQ(toastText->text, "");
+    EXPECT_EQ(toastText->text, AdsController::kNoAdsMessage) << "the toast of the other refusals";
     EXPECT_EQ(rewards, 0);
+    toastText->text = "";
+    At(900);
+    Press(hammerButton);  // same second: dropped, as with ads
+    EXPECT_EQ(toastText->text, "");
 }
 
 TEST_F(ActionButtonTest, ARewardAfterTheButtonIsGoneStillStocks) {

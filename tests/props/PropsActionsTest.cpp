@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Log.h"
-#include "platform/Screen.h"
-#include "platform/UI.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/UI.h"
 #include "props/ChangePropsAction.h"
 #include "props/GemBombPropsAction.h"
 #include "props/GemFlashPropsAction.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/SpriteRenderer.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/Random.h"
+#include "platform/core/SpriteRenderer.h"
 #include "props/PropsEffects.h"
 #include "support/WorldFixture.h"
 

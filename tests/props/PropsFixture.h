@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "classic/AIEventManager.h"
+#include "gem/AIEventManager.h"
 #include "props/PropsActionManager.h"
 #include "props/PropsRepository.h"
 #include "support/BoardBuilder.h"

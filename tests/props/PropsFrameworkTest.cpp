@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 #include "props/GemBombPropsAction.h"
 #include "props/GemFrozenPropsAction.h"
 #include "props/GemPropsAction.h"

@@ -10,12 +10,12 @@
 #include "block/PauseMenu.h"
 #include "block/Repository.h"
 #include "content/AssetDatabase.h"
-#include "platform/Audio.h"
-#include "platform/Camera.h"
-#include "platform/Haptics.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/StateDump.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/StateDump.h"
 #include "scenes/Scenes.h"
 #include "services/SettingRepository.h"
 #include "support/PresentationFixture.h"
@@ -177,6 +177,8 @@ TEST_F(BlockPuzzleSceneTest, PauseButtonOpensTheDialogWhichSavesAndResumesOrRest
     ClickObject("PauseButton");
     StepSeconds(0.3f);
     ClickObject("PauseRestartButton");
+    StepSeconds(0.3f);  // the question pops in
+    ClickObject("PauseConfirmButton");
     EXPECT_FALSE(shown("PauseDialog"));
     EXPECT_EQ(manager->Score(), 0);
     EXPECT_FALSE(shown("GameOverPanel"));

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/Camera.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UI.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UI.h"
 #include "scenes/Scenes.h"
 #include "support/PresentationFixture.h"
 

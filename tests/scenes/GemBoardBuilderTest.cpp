@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "content/AssetDatabase.h"
-#include "platform/Camera.h"
-#include "platform/Screen.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Screen.h"
 #include "scenes/GemBoardBuilder.h"
 #include "support/WorldFixture.h"
 #include "visual/GemGridVisual.h"

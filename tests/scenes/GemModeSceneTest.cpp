@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "classic/AIEventManager.h"
-#include "platform/Camera.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UI.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Camera.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UI.h"
 #include "props/PropsActionManager.h"
 #include "scenes/GemModeScene.h"
 #include "shell/PauseDialogUI.h"
-#include "shell/Toast.h"
+#include "gem/Toast.h"
 #include "support/PresentationFixture.h"
 
 namespace {

@@ -1,19 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "block/BackgroundManager.h"
+#include "block/GameManager.h"
+#include "block/MenuManager.h"
+#include "block/Repository.h"
 #include "classic/GlimmerManager.h"
 #include "classic/GlimmerRepository.h"
-#include "platform/Animator.h"
-#include "platform/Audio.h"
-#include "platform/Haptics.h"
-#include "platform/Network.h"
-#include "platform/PreferenceStore.h"
-#include "platform/StateDump.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Application.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Haptics.h"
+#include "platform/core/Network.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/StateDump.h"
+#include "platform/standins/LocalAdNetwork.h"
+#include "platform/standins/SampleAdOverlay.h"
 #include "scenes/Scenes.h"
 #include "scenes/ServiceFacades.h"
 #include "services/AdsController.h"
@@ -25,6 +34,7 @@
 #include "support/FakeAdsSdk.h"
 #include "support/FakeAnalyticsSdk.h"
 #include "support/PresentationFixture.h"
+#include "timerush/TimeRushRepository.h"
 
 namespace {
 
@@ -140,6 +150,40 @@ TEST_F(MainMenuSceneTest, StoredProgressOffersContinueOrANewGameAfterTheIntersti
     EXPECT_EQ(Positions(), (std::vector<std::string>{"classic.new", "popup.continue", "classic.new", "popup.newgame"}));
 }
 
+TEST_F(MainMenuSceneTest, BackClosesTheOpenDialogOrAdBeforeItQuits) {
+    PreferenceStore::SetInt(GlimmerRepository::KEY_LEVEL, 4);
+    Open();
+    auto press = [this](Engine::KeyCode key) {
+        Queue([key] { Engine::Input::PressKey(key); });
+        Step();
+        Queue([key] { Engine::Input::ReleaseKey(key); });
+        Step();
+    };
+    for (Engine::KeyCode key : {Engine::KeyCode::Escape, Engine::KeyCode::Back}) {
+        ClickObject("ClassicButton");
+        ASSERT_EQ(Menu()["continueDialogShown"], true);
+        press(key);
+        EXPECT_EQ(Menu()["continueDialogShown"], false) << "the dialog closes first";
+        EXPECT_FALSE(Engine::Application::IsQuitRequested());
+        EXPECT_EQ(world().GetActiveScene().name, "MainMenuScene");
+    }
+
+    // An interstitial stays up through its countdown; then the back key closes it.
+    Engine::LocalAdNetwork network;
+    Engine::SampleAdOverlay* ad = Engine::SampleAdOverlay::Show(network, {false, 2, {}});
+    press(Engine::KeyCode::Escape);
+    EXPECT_EQ(Engine::SampleAdOverlay::Current(), ad);
+    EXPECT_FALSE(Engine::Application::IsQuitRequested());
+    StepSeconds(2.5f);
+    press(Engine::KeyCode::Escape);
+    EXPECT_EQ(Engine::SampleAdOverlay::Current(), nullptr);
+    EXPECT_FALSE(Engine::Application::IsQuitRequested()) << "that press closed the ad only";
+
+    press(Engine::KeyCode::Escape);
+    EXPECT_TRUE(Engine::Application::IsQuitRequested()) << "with nothing open it quits";
+    Engine::Application::ClearQuitRequest();
+}
+
 TEST_F(MainMenuSceneTest, ReachingTheThresholdCongratulatesOnceThenUnlocks) {
     PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 16000);
     Open();
@@ -182,6 +226,30 @@ TEST_F(MainMenuSceneTest, BelowTheThresholdTheLockedButtonOnlyShowsTheHint) {
     EXPECT_EQ(Positions(), std::vector<std::string>{"timerush.lock"});
 }
 
+TEST_F(MainMenuSceneTest, TheLockedButtonShakesOnEntryOnlyWithFullMotion) {
+    PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 100);
+    for (bool reduced : {true, false}) {
+        PreferenceStore::SetInt("setting_motion", reduced ? 0 : 1);
+        world().LoadSceneImmediate("MainMenuScene");
+        auto* button = world().Find("TimeRushButton")->GetComponent<Engine::RectTransform>();
+        auto* padlock = world().Find("TimeRushPadlock");
+        const float restX = button->anchoredPosition.x;
+        float farthest = 0, biggest = 0;
+        for (int frame = 0; frame < 40; ++frame) {
+            Step();
+            farthest = std::max(farthest, std::abs(button->anchoredPosition.x - restX));
+            biggest = std::max(biggest, padlock->transform.localScale.x);
+        }
+        ASSERT_EQ(Menu()["timeRushLocked"], true);
+        if (reduced) {
+            EXPECT_EQ(farthest, 0.f) << "no shake with motion reduced";
+            EXPECT_FLOAT_EQ(biggest, 1.f) << "no padlock pop with motion reduced";
+        } else {
+            EXPECT_GT(farthest, 3.f) << "the shake says locked";
+        }
+    }
+}
+
 TEST_F(MainMenuSceneTest, SwitchesAreHeardAndCarryIntoTheGame) {
     Open();
     ClickObject("SettingButton_sound");  // the click sounds before the effects go off
@@ -206,6 +274,97 @@ TEST_F(MainMenuSceneTest, SwitchesAreHeardAndCarryIntoTheGame) {
     EXPECT_EQ(PreferenceStore::GetInt("setting_sound", -1), 1);
     EXPECT_EQ(audio->plays().back().clip, "ui_click");
     EXPECT_FALSE(audio->plays().back().mute);  // heard again
+}
+
+TEST_F(MainMenuSceneTest, OnceOpenTheTimeRushButtonShowsItsOwnBest) {
+    PreferenceStore::SetInt(TimeRushLockManagerUI::KEY_IS_TIMERUSH_UNLOCK, 1);
+    PreferenceStore::SetInt(TimeRushRepository::KEY_BEST_SCORE, 1230);
+    PreferenceStore::SetInt(GlimmerRepository::KEY_BEST_SCORE, 20000);
+    Open();
+    EXPECT_EQ(Menu()["timeRushLocked"], false);
+    EXPECT_EQ(Menu()["progressText"], "BEST 1230");
+    // Unlocked at this visit: the progress shows until the congratulation is dismissed.
+    PreferenceStore::DeleteKey(TimeRushLockManagerUI::KEY_IS_TIMERUSH_UNLOCK);
+    world().LoadSceneImmediate("MainMenuScene");
+    Step();
+    EXPECT_EQ(Menu()["progressText"], "20000/16000");
+    StepSeconds(0.6f);
+    ClickObject("CongratulationContinueButton");
+    StepSeconds(0.6f);
+    EXPECT_EQ(Menu()["progressText"], "BEST 1230");
+}
+
+// The block puzzle from the menu and back: its pause saves on the way out and the next visit
+// restores that game once; Restart asks first; the end panel leads back to the menu as well.
+TEST_F(MainMenuSceneTest, TheBlockPuzzleIsReachedFromTheMenuAndLeftThroughItsPauseWithItsGameKept) {
+    Repository::ResetInstance();
+    PreferenceStore::SetInt(Repository::KEY_BEST_SCORE, 460);
+    Open();
+    auto* best = world().Find("BlocksBestLabel");
+    ASSERT_NE(best, nullptr);
+    EXPECT_EQ(best->GetComponent<Engine::UI::Text>()->text, "BEST 460");
+    ClickObject("BlocksButton");
+    EXPECT_EQ(Count("ui_click"), 1);
+    EXPECT_EQ(Arrive(), "BlockPuzzleScene");
+    EXPECT_EQ(Positions(), std::vector<std::string>{"blocks"});
+
+    auto* manager = world().FindObjectOfType<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->SetScore(60);
+    manager->Step = 4;
+    manager->backgroundManager->SetGridValue(2, 5, 1);
+    std::vector<std::pair<int, int>> tray;
+    for (Block* piece : manager->CurrentBlocks()) tray.push_back({piece->TypeIndex, piece->RotateCount});
+    auto shown = [&](const char* name) {
+        auto* o = world().Find(name);
+        return o && o->activeInHierarchy();
+    };
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);
+    // Restart asks; keeping on leaves the game as it was.
+    ClickObject("PauseRestartButton");
+    ASSERT_TRUE(shown("PauseConfirm"));
+    StepSeconds(0.3f);
+    ClickObject("PauseCancelButton");
+    EXPECT_FALSE(shown("PauseConfirm"));
+    EXPECT_TRUE(shown("PauseDialog"));
+    EXPECT_EQ(manager->Score(), 60);
+    manager->SetScore(80);  // after the pause's own save: leaving saves again
+    ClickObject("PauseMainMenuButton");
+    EXPECT_EQ(Arrive(), "MainMenuScene");
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "normal" / "blocks.csv"));
+    EXPECT_EQ(PreferenceStore::GetInt("pauseScore"), 80);
+
+    ClickObject("BlocksButton");
+    EXPECT_EQ(Arrive(), "BlockPuzzleScene");
+    manager = world().FindObjectOfType<GameManager>();
+    EXPECT_EQ(manager->Score(), 80);
+    EXPECT_EQ(manager->Step, 4);
+    EXPECT_EQ(manager->backgroundManager->GetGridValue(2, 5), 1);
+    std::vector<std::pair<int, int>> restored;
+    for (Block* piece : manager->CurrentBlocks()) restored.push_back({piece->TypeIndex, piece->RotateCount});
+    EXPECT_EQ(restored, tray);
+    EXPECT_FALSE(std::filesystem::exists(dataDir / "normal" / "blocks.csv")) << "a save is restored once";
+
+    ClickObject("PauseButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseRestartButton");
+    StepSeconds(0.3f);
+    ClickObject("PauseConfirmButton");
+    EXPECT_FALSE(shown("PauseDialog"));
+    EXPECT_EQ(manager->Score(), 0);
+    EXPECT_EQ(manager->backgroundManager->GetGridValue(2, 5), 0);
+
+    // The end panel keeps the board in view (nothing covers its middle) and leads to the menu.
+    manager->OnGameOver();
+    StepSeconds(1.2f);
+    ASSERT_TRUE(shown("GameOverPanel"));
+    Engine::Vector3 boardCentre = Engine::Camera::main()->WorldToScreenPoint(manager->backgroundManager->transform().position());
+    Engine::GameObject* hit = Engine::EventSystem::Raycast({boardCentre.x, boardCentre.y});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->name == "GameOverPanel" || hit->name == "Backdrop") << hit->name << " covers the board";
+    ClickObject("GameOverMainMenuButton");
+    EXPECT_EQ(Arrive(), "MainMenuScene");
 }
 
 TEST_F(MainMenuSceneTest, BackgroundGemsDriftSlowlyAroundTheirPlaces) {

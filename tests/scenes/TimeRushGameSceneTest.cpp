@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "classic/AIEventManager.h"
-#include "platform/Audio.h"
-#include "platform/Renderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/StateDump.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Audio.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/StateDump.h"
+#include "props/GemFrozenPropsAction.h"
 #include "scenes/Scenes.h"
 #include "services/Analytic.h"
 #include "shell/PauseDialogUI.h"
@@ -63,6 +64,16 @@ protected:
         ASSERT_EQ(seen, pushes);
     }
     size_t GrowthSprites() { return world().FindObjectsOfType<Corvane::GrowupGemGridVisual>().size(); }
+    // Puts the frozen prop's gem at (x, y) and taps it through the turn cycle.
+    void FreezeAt(int x, int y) {
+        auto* frozen = world().FindObjectOfType<Corvane::GemFrozenPropsAction>();
+        ASSERT_NE(frozen, nullptr);
+        auto* grid = ai->GetLevelGrid();
+        auto gem = std::make_shared<Corvane::GemGrid>(*grid->grid, frozen->gemSO, x, y);
+        grid->GetGemGridPosition(x, y)->SetGemGrid(gem);
+        grid->glimmerVisual->InsertGemGrid(gem, {});
+        ASSERT_TRUE(ai->TryGemPropsAction(x, y));
+    }
 
     Testing::FakeAnalyticsSdk* sdk = nullptr;
     TimeRushActionAI* ai = nullptr;
@@ -105,6 +116,82 @@ TEST_F(TimeRushGameSceneTest, PauseStopsGrowthAndResumeRestartsIt) {
     ClickObject("PauseResumeButton");
     EXPECT_FALSE(Shown("PauseDialog"));
     EXPECT_TRUE(growup->isActive);
+}
+
+TEST_F(TimeRushGameSceneTest, UnderThePauseNothingGrowsPushesOrEnds) {
+    auto* dialog = world().FindObjectOfType<Corvane::PauseDialogUI>(true);
+    // By the pause button and by the application going to the background, each just as a push
+    // falls due with a board one push from overflowing.
+    for (bool background : {false, true}) {
+        auto* grid = ai->GetLevelGrid();
+        ai->UpdateOverflowCount(grid->gridHeight - 1);
+        for (int x = 0; x < grid->gridWidth; ++x)
+            for (int y = 0; y < grid->gridHeight; ++y)
+                if (grid->IsEmpty(x, y)) {
+                    auto gem = std::make_shared<Corvane::GemGrid>(*grid->grid, manager->mission->GetGemList()[0], x, y);
+                    grid->GetGemGridPosition(x, y)->SetGemGrid(gem);
+                    grid->glimmerVisual->InsertGemGrid(gem, {});
+                }
+        for (int i = 0; i < 60 * 10 && !grid->IsGrowupGridFull(); ++i) Step();
+        ASSERT_TRUE(grid->IsGrowupGridFull());
+        if (background) {
+            dialog->ShowForBackground();
+            Step();
+        } else {
+            ClickObject("PauseButton");
+        }
+        ASSERT_TRUE(dialog->IsShown());
+        int pushes = 0;
+        auto sub = grid->OnMoveGridUpComplete.Subscribe([&](const auto&) { ++pushes; });
+        Step(3000);
+        EXPECT_EQ(pushes, 0) << background;
+        EXPECT_FALSE(manager->IsGameOver()) << background;
+        EXPECT_FALSE(Shown("GameOverDialog")) << background;
+        ClickObject("PauseResumeButton");
+        StepSeconds(0.5f);
+        EXPECT_EQ(pushes, 1) << background << ": the due push comes after the resume";
+        EXPECT_TRUE(manager->IsGameOver()) << background;
+        StepSeconds(1);
+        ClickObject("GameOverRestartButton");
+        Step();
+    }
+}
+
+TEST_F(TimeRushGameSceneTest, AFrozenHoldOutlastsAPushThatComesDuringIt) {
+    auto* grid = ai->GetLevelGrid();
+    FreezeAt(0, 5);
+    StepSeconds(0.6f);
+    ASSERT_GT(growup->FrozenHoldLeft(), 4.f);
+    // A full growth row pushes; the push does not bring growth back before the hold ends.
+    while (!grid->IsGrowupGridFull()) grid->GrowupGemGrid(manager->mission->GetGemList()[0]);
+    RunPushes(1);
+    StepSeconds(3.5f);
+    EXPECT_EQ(GrowthSprites(), 0u) << "nothing grows in the five seconds";
+    StepSeconds(1.5f);
+    EXPECT_GT(GrowthSprites(), 0u) << "growth is back after them";
+}
+
+TEST_F(TimeRushGameSceneTest, ANewGameStartsWithoutTheLastGamesFrostBannerOrStage) {
+    FreezeAt(0, 5);
+    StepSeconds(1);
+    ASSERT_TRUE(Shown("FrozenSnow"));
+    AIEventManager::Instance->TriggerMatchingComplete(nullptr, 10);  // to stage 2
+    Step();
+    ASSERT_TRUE(Shown("StageBanner"));
+    ClickObject("PauseButton");
+    ClickObject("PauseNewGameButton");
+    EXPECT_EQ(world().FindObjectOfType<Corvane::PauseDialogUI>(true)->confirmText->text, "Abandon stage 2?")
+        << "the stage being played";
+    ClickObject("PauseConfirmButton");
+    Step();
+    ASSERT_EQ(manager->level, 1);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown("FrozenSnow"));
+    EXPECT_FALSE(Shown("StageBanner"));
+    EXPECT_FALSE(Corvane::GemGridVisual::frozen);
+    EXPECT_EQ(growup->FrozenHoldLeft(), 0);
+    StepSeconds(1.2f);
+    EXPECT_GT(GrowthSprites(), 0u) << "growth runs at once";
 }
 
 TEST_F(TimeRushGameSceneTest, GameOverGreysTheScreenThenRetryLeavesNothingOfTheOldGame) {

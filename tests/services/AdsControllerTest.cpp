@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Network.h"
+#include "platform/core/Network.h"
 #include "services/AdsController.h"
-#include "shell/TimeUtils.h"
+#include "services/TimeUtils.h"
 #include "support/FakeAdsSdk.h"
 #include "support/WorldFixture.h"
 

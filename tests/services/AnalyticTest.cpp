@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 #include "services/AnalyticController.h"
 #include "services/Analytic.h"
-#include "shell/TimeUtils.h"
+#include "services/TimeUtils.h"
 #include "support/FakeAnalyticsSdk.h"
 #include "support/WorldFixture.h"
 

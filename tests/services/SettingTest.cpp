@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "classic/AIEventManager.h"
-#include "platform/Motion.h"
-#include "platform/PreferenceStore.h"
-#include "platform/UI.h"
+#include "gem/AIEventManager.h"
+#include "platform/core/Motion.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/UI.h"
 #include "services/SettingButtonUI.h"
 #include "services/SettingRepository.h"
 #include "support/WorldFixture.h"

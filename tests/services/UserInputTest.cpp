@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Camera.h"
+#include "platform/core/Camera.h"
 #include "services/UserInput.h"
 #include "support/PresentationFixture.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "classic/PraiseSpawnerManager.h"
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "shell/GlimmerUI.h"
 #include "support/WorldFixture.h"
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "classic/GlimmerRepository.h"
-#include "platform/Animator.h"
-#include "platform/Application.h"
-#include "platform/Network.h"
-#include "platform/PreferenceStore.h"
-#include "platform/UI.h"
+#include "platform/core/Animator.h"
+#include "platform/core/Application.h"
+#include "platform/core/Network.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/UI.h"
 #include "services/AdsController.h"
 #include "services/Analytic.h"
 #include "shell/GlobalSettings.h"

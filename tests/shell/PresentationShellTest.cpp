@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Screen.h"
+#include "platform/core/Camera.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/Screen.h"
 #include "shell/AutoResolutionCamera.h"
 #include "shell/ScaleUp.h"
-#include "shell/Toast.h"
+#include "gem/Toast.h"
 #include "support/PresentationFixture.h"
 
 using namespace Engine;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Haptics.h"
+#include "platform/core/Haptics.h"
 #include "scenes/Scenes.h"
 #include "shell/GlobalSettings.h"
 #include "shell/Loader.h"

@@ -9,9 +9,9 @@
 #include "board/GlimmerLevelGrid.h"
 #include "content/GemSO.h"
 #include "content/LevelSO.h"
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/UI.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/core/UI.h"
 #include "support/WorldFixture.h"
 
 namespace Testing {

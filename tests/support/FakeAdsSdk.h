@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdsSdk.h"
+#include "platform/standins/AdsSdk.h"
 
 namespace Testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AnalyticsSdk.h"
+#include "platform/standins/AnalyticsSdk.h"
 
 namespace Testing {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
-#include "platform/Screen.h"
-#include "platform/UI.h"
+#include "platform/core/Input.h"
+#include "platform/core/Screen.h"
+#include "platform/core/UI.h"
 #include "support/WorldFixture.h"
 
 namespace Testing {

@@ -5,14 +5,14 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/Application.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Random.h"
-#include "platform/ResetRegistry.h"
-#include "platform/Time.h"
-#include "platform/World.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
+#include "platform/core/Random.h"
+#include "platform/core/ResetRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace Testing {
 

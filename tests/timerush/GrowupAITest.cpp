@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "timerush/TimeRushFixture.h"
 
 namespace {
@@ -47,29 +49,65 @@ TEST_F(GrowupAITest, StageOneGrowsAGemEveryHalfSecondLeftToRightThenStops) {
     EXPECT_EQ(Filled(), 8u);
 }
 
-TEST_F(GrowupAITest, PauseStopsAndResumeReloadsTheFullInterval) {
+TEST_F(GrowupAITest, PauseHoldsTheCountdownWhereItStood) {
     Step(20);
     hub->TriggerPauseChange(true);
     Step(120);
     EXPECT_EQ(Filled(), 0u);
+    EXPECT_FALSE(growup->isActive);
+    growup->StartGrowup();  // a push landing under the dialog
+    Step(120);
+    EXPECT_EQ(Filled(), 0u) << "nothing grows while paused";
     hub->TriggerPauseChange(false);
     startFrame = Engine::Time::frameCount;
-    EXPECT_NEAR(GrowthFrames(1)[0], 30, 1);
+    EXPECT_NEAR(GrowthFrames(1)[0], 30, 1) << "the push reloaded it; resuming does not";
+
+    Step(20);
+    hub->TriggerPauseChange(true);
+    hub->TriggerPauseChange(false);
+    startFrame = Engine::Time::frameCount;
+    EXPECT_NEAR(GrowthFrames(1)[0], 10, 1) << "resumes with the ten frames it had left";
 }
 
-TEST_F(GrowupAITest, FrozenTimeHoldsTheNextGemUntilSomethingReloadsTheCountdown) {
+TEST_F(GrowupAITest, PausingOftenStillLetsTheRowFill) {
+    // Two pauses every 28 frames, against a 30-frame interval.
+    for (int frame = 0; frame < 3000 && Filled() < 8; ++frame) {
+        if (frame % 28 == 0 || frame % 28 == 14) {
+            hub->TriggerPauseChange(true);
+            Step();
+            hub->TriggerPauseChange(false);
+        }
+        Step();
+    }
+    EXPECT_EQ(Filled(), 8u);
+}
+
+TEST_F(GrowupAITest, FrozenTimeHoldsGrowthForItsWholeLength) {
     hub->TriggerFrozenTime(5);
     std::vector<int64_t> frames = GrowthFrames(2, 8);
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_NEAR(frames[0], 300, 1) << "the hold replaces the countdown once";
     EXPECT_NEAR(frames[1] - frames[0], 30, 1) << "then the stage interval again";
 
-    hub->TriggerFrozenTime(5);
-    Step(60);
-    hub->TriggerPauseChange(true);
-    hub->TriggerPauseChange(false);
-    startFrame = Engine::Time::frameCount;
-    EXPECT_NEAR(GrowthFrames(1)[0], 30, 1) << "closing the pause menu ends the hold";
+    struct Case {
+        const char* what;
+        std::function<void()> reload;
+    } cases[] = {{"a push", [this] { growup->StartGrowup(); }},
+                 {"a pause and resume",
+                  [this] {
+                      hub->TriggerPauseChange(true);
+                      hub->TriggerPauseChange(false);
+                  }},
+                 {"a stage advance", [this] { Corvane::AIEventManager::OnLevelUp.Raise({mission, 100, 0, 300, 1}); }}};
+    for (const Case& c : cases) {
+        hub->TriggerFrozenTime(5);
+        startFrame = Engine::Time::frameCount;
+        Step(60);
+        c.reload();
+        EXPECT_NEAR(GrowthFrames(1, 8)[0], 300, 1) << c.what << " does not end the hold early";
+    }
+    manager->NewGame();
+    EXPECT_EQ(growup->FrozenHoldLeft(), 0) << "a new game starts unfrozen";
 }
 
 TEST_F(GrowupAITest, GameOverStopsUntilTheNextStart) {

@@ -127,6 +127,29 @@ TEST_F(TimeRushActionAITest, OverflowCountRisesToHeightMinusOneThenTheGameEndsOn
     EXPECT_EQ(ai->state, State::GameOver);
 }
 
+TEST_F(TimeRushActionAITest, NothingPushesOrEndsWhilePaused) {
+    // The pause comes as the row fills, and while the push routine waits to move the board.
+    for (int pauseAfter : {0, 3}) {
+        manager->NewGame();
+        growup->StopGroup();
+        Draw(FullBoard());
+        for (int i = 0; i < 9; ++i) Push();
+        ASSERT_EQ(ai->overflowCount, 9) << "the next overflowing push ends the game";
+        FillGrowth("ABABABAB");
+        Step(pauseAfter);
+        const size_t pushes = pushFrames.size();
+        hub->TriggerPauseChange(true);
+        Step(600);
+        EXPECT_EQ(levelEnds, 0) << pauseAfter;
+        EXPECT_NE(ai->state, State::GameOver) << pauseAfter;
+        EXPECT_LE(pushFrames.size(), pushes) << pauseAfter;
+        hub->TriggerPauseChange(false);
+        StepUntil([this] { return ai->state == State::GameOver; }, 1);
+        EXPECT_EQ(levelEnds, 1) << pauseAfter << ": the push comes after the resume";
+        levelEnds = 0;
+    }
+}
+
 TEST_F(TimeRushActionAITest, APushThatLosesNothingResetsTheCount) {
     auto rows = FullBoard();
     Draw(rows);

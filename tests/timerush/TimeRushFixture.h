@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "classic/AIEventManager.h"
-#include "classic/BaseGameManager.h"
-#include "platform/Camera.h"
-#include "platform/Input.h"
-#include "platform/Renderer.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/UI.h"
+#include "gem/AIEventManager.h"
+#include "gem/BaseGameManager.h"
+#include "platform/core/Camera.h"
+#include "platform/core/Input.h"
+#include "platform/core/Renderer.h"
+#include "platform/core/Screen.h"
+#include "platform/core/SpriteRenderer.h"
+#include "platform/core/UI.h"
 #include "services/UserInput.h"
 #include "support/BoardBuilder.h"
 #include "timerush/GrowupAI.h"

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/RichText.h"
+#include "platform/core/RichText.h"
 #include "shell/PauseDialogUI.h"
 #include "timerush/FrozenMask.h"
 #include "timerush/LineVisual.h"

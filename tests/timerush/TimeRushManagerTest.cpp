@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 #include "timerush/TimeRushFixture.h"
 #include "timerush/TimeRushRepository.h"
 
@@ -105,15 +105,52 @@ TEST_F(TimeRushManagerTest, BestScoreCases) {
     }
 }
 
-TEST_F(TimeRushManagerTest, ABestStoredAtAStageAdvanceIsNotANewBestAtGameOver) {
+TEST_F(TimeRushManagerTest, ABestStoredAtAStageAdvanceOfThisGameIsANewBestAtGameOver) {
     Remove(10);  // stage advance at 100 stores it
     EXPECT_EQ(Corvane::TimeRushRepository::Instance().GetBestScore(), 100);
     manager->gameOverAnimationDelayTime = 0;
     EndGame();
     ASSERT_EQ(overs.size(), 1u);
-    EXPECT_FALSE(overs[0].isBestScore);
+    EXPECT_TRUE(overs[0].isBestScore) << "the record was set in this game";
     EXPECT_EQ(overs[0].bestScore, 100);
     EXPECT_EQ(overs[0].level, 2);
+
+    // The next game neither beats it nor inherits the badge.
+    manager->NewGame();
+    overs.clear();
+    Remove(5);
+    EndGame();
+    ASSERT_EQ(overs.size(), 1u);
+    EXPECT_FALSE(overs[0].isBestScore);
+    EXPECT_EQ(overs[0].bestScore, 100);
+}
+
+// Raises the turn cycle's level end from inside a frame's update, as the push routine does.
+class LevelEndInUpdate : public Engine::Component {
+public:
+    Corvane::TimeRushActionAI* ai = nullptr;
+    bool fire = false;
+    void Update() override {
+        if (!fire) return;
+        fire = false;
+        ai->OnLevelEnd.Raise(ai, {});
+    }
+};
+
+TEST_F(TimeRushManagerTest, TheFadeTakesOneStepAFrameWhenTheEndComesInAFrame) {
+    auto* ender = world().CreateObject("Ender")->AddComponent<LevelEndInUpdate>();
+    ender->ai = ai;
+    ender->fire = true;
+    Step();
+    std::vector<float> steps{saturation->saturation};
+    while (overs.empty() && steps.size() < 60) {
+        Step();
+        steps.push_back(saturation->saturation);
+    }
+    ASSERT_EQ(overs.size(), 1u);
+    EXPECT_NEAR(steps[0], -100.f / 30, 0.01f) << "one step in the frame of the level end";
+    for (size_t i = 1; i + 1 < steps.size(); ++i) EXPECT_NEAR(steps[i] - steps[i - 1], -100.f / 30, 0.01f) << i;
+    EXPECT_EQ(steps.size(), 31u) << "30 frames of fade, game over in the frame after";
 }
 
 TEST_F(TimeRushManagerTest, RestartDuringTheFadeStartsCleanAndNeverAnnounces) {

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "content/AssetDatabase.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/PreferenceStore.h"
 #include "timerush/TimeRushFixture.h"
 #include "timerush/TimeRushRepository.h"
 

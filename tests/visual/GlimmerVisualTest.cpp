@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/PreferenceStore.h"
 #include "support/BoardBuilder.h"
 #include "visual/ExplotionVisual.h"
 #include "visual/GemGridVisual.h"

@@ -11,10 +11,17 @@ and both CSV files it seals, or their sealed temporary files a kill left before 
 no save file is empty. A second run then starts the mode without a player: it must restore
 exactly the sealed game (score, step, board) and report no damage. The folder is kept across
 rounds, so each round starts from what the last one left. Only the standard library is used.
+
+The rounds run in lanes side by side, one per core this process may use (KILL_LANES overrides
+it), each a copy of this script with its own folder WORK/lane-N, its share of the kills and seed
+SEED * 1000 + N; a failing lane names its folder and seed, and
+`KILL_LANES=1 kill.py EXE WORK KILLS SEED` replays it alone. The whole run must end within a
+limit reckoned from a start timed first, so a slow build gets longer and a hang is not waited out.
 """
 import json
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -170,4 +177,57 @@ def main():
           f"{time.monotonic() - started:.0f} s (a start takes {start:.2f} s)")
 
 
-main()
+def lanes():
+    """Shares the kills among lanes side by side; returns when all are done or one failed."""
+    count = max(1, min(int(os.environ.get("KILL_LANES", 0)) or len(os.sched_getaffinity(0)), KILLS))
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    probe = time.monotonic()
+    subprocess.run(run(frames=8, data=os.path.join(WORK, "probe")), env=ENV, capture_output=True, timeout=120)
+    start = max(time.monotonic() - probe, 0.05)
+    # A round lasts about 1.2 starts (the kill falls within 1.5 starts, every third restarts to
+    # check); four starts a round leaves room for a machine busier than at the timing.
+    shares = [KILLS // count + (i < KILLS % count) for i in range(count)]
+    limit = 60 + max(shares) * (4 * start + 0.5)
+    started = time.monotonic()
+    running = []
+    for i, kills in enumerate(shares):
+        folder, seed = os.path.join(WORK, f"lane-{i}"), SEED * 1000 + i
+        proc = subprocess.Popen([sys.executable, __file__, EXE, folder, str(kills), str(seed)],
+                                env=dict(os.environ, KILL_LANES="1"), stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, start_new_session=True)
+        running.append((proc, folder, seed))
+
+    def stop_all():
+        for proc, _, _ in running:
+            if proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)  # the lane and the game it runs
+            proc.wait()
+
+    while any(proc.poll() is None for proc, _, _ in running):
+        for proc, folder, seed in running:
+            if proc.poll() not in (None, 0):
+                stop_all()
+                fail(f"the lane in {folder} (seed {seed}) failed:\n{proc.stdout.read().decode()[-3000:]}")
+        if time.monotonic() - started > limit:
+            stop_all()
+            fail(f"not done after {limit:.0f} s ({KILLS} kills in {count} lanes; a start takes {start:.2f} s)")
+        time.sleep(0.1)
+    totals = [0, 0, 0]
+    for proc, folder, seed in running:
+        out = proc.stdout.read().decode()
+        found = re.search(r"(\d+) kills, (\d+) with a save on disk, (\d+) restores compared", out)
+        if proc.returncode != 0 or not found:
+            fail(f"the lane in {folder} (seed {seed}) failed:\n{out[-3000:]}")
+        totals = [t + int(n) for t, n in zip(totals, found.groups())]
+    if KILLS >= 20 and not totals[1]:
+        fail(f"no round of {KILLS} lived to its first save (a start takes {start:.2f} s)")
+    print(f"kill test: {totals[0]} kills in {count} folders side by side, {totals[1]} with a save on disk, "
+          f"{totals[2]} restores compared, {time.monotonic() - started:.0f} s "
+          f"(a start takes {start:.2f} s, the limit was {limit:.0f} s)")
+
+
+if os.environ.get("KILL_LANES") == "1":
+    main()
+else:
+    lanes()

@@ -1,7 +1,0 @@
-#include "classic/BaseGameManager.h"
-
-namespace Corvane {
-
-Engine::Event<const BaseGameManager::OnGameOverEventArgs&> BaseGameManager::OnGameOver;
-
-}  // namespace Corvane

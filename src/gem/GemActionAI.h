@@ -1,0 +1,171 @@
+#pragma once
+// The turn cycle both gem modes share: the frame's state machine, the tap intake, the hand-off to
+// a selected prop, and the matching and falling routines. A mode derives from GemActionAI with its
+// own states and board and fills in the hooks where its rules differ:
+//   class MyActionAI : public GemActionAI<MyState, MyLevelGrid> { ... };
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "board/BaseLevelGrid.h"
+#include "gem/AIEventManager.h"
+#include "gem/PropsHandOff.h"
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+
+namespace Corvane {
+
+class UserInput;
+
+// The parts of the cycle that need no state type.
+class GemTurnCycle {
+public:
+    // A tap on a gem without a group to pop (the gem wobbles; the audio plays a soft refusal).
+    static Engine::Event<> OnTapRefused;
+
+    // This frame's tap as a cell of `grid`: false when nothing was pressed, or when a pointer press
+    // landed on an interface element. A press from the keyboard cursor acts wherever the pointer rests.
+    static bool TakeTap(UserInput* userInput, const BaseLevelGrid& grid, int& x, int& y);
+    // Wobbles the gem at (x, y), if there is one, and raises OnTapRefused.
+    static void RefuseTap(const BaseLevelGrid& grid, int x, int y);
+
+protected:
+    // The states 0 to 5 (Busy to GameOver) mean the same in both modes; a mode names those after them.
+    static const char* StateName(int value, std::initializer_list<const char*> modeStates);
+};
+
+template <class StateType, class LevelGrid>
+class GemActionAI : public Engine::Component, public GemTurnCycle {
+public:
+    using State = StateType;
+
+    LevelGrid* levelGrid = nullptr;                // scene data
+    PropsHandOff* propsActionManager = nullptr;    // scene data; may be absent: then no prop is ever selected
+    UserInput* userInput = nullptr;                // scene data
+
+    float matchingTimeMax;    // seconds after a group removal (after each gem, when they go one by one)
+    float fallingTimerMax;    // seconds after a gravity pass and after a column merge that moved something
+    int matchLimitCount = 2;  // the smallest group a tap can pop
+    int touchX = 0;
+    int touchY = 0;
+    bool isBusy = false;
+    State state = State::Busy;
+
+    void SetState(State value) { state = value; }
+    void SetGemFalling() {
+        state = State::Falling;
+        isBusy = false;
+    }
+    // A selection is accepted only while waiting for the player; a deselection always.
+    void SetPropsAction(BasePropsAction* action) {
+        if (!propsActionManager) return;
+        if (action && state != State::WaitingForUser) return;
+        propsActionManager->SetPropsAction(action);
+    }
+    // With a prop selected, hands it the tap and returns true.
+    bool TrySelectPropsAction(int x, int y) {
+        if (!propsActionManager || !propsActionManager->HasSelectAction()) return false;
+        Interact(x, y);
+        return true;
+    }
+    // Hands the tapped cell to the selected prop; a cell it cannot act on deselects it.
+    void Interact(int x, int y) {
+        if (propsActionManager->IsInteractable(levelGrid, touchX, touchY)) {
+            state = State::Busy;
+            propsActionManager->Interact(levelGrid, x, y, [this] {
+                propsActionManager->SetPropsAction(nullptr);
+                state = State::Falling;
+                isBusy = false;
+            });
+        } else {
+            propsActionManager->SetPropsAction(nullptr);
+        }
+    }
+
+    void Update() override {
+        switch (state) {
+            case State::Falling: RunOnce(&GemActionAI::FallingRoutine); break;
+            case State::Matching: RunOnce(&GemActionAI::MatchingRoutine); break;
+            case State::WaitingForUser: HandleWaiting(); break;
+            default: UpdateModeState(); break;
+        }
+    }
+
+protected:
+    GemActionAI(float matchingTime, float fallingTime, bool removesGroupAtOnce)
+        : matchingTimeMax(matchingTime), fallingTimerMax(fallingTime), removesGroupAtOnce_(removesGroupAtOnce) {}
+
+    // Hooks. Before a tap is read: true when the mode did something else with this frame.
+    virtual bool BeforeTap() { return false; }
+    // A tap no prop took and that is not on a group: true when the mode acted on it.
+    virtual bool TryModeTap(int /*x*/, int /*y*/) { return false; }
+    // Closes the empty columns after the gravity pass; true when a column moved.
+    virtual bool CloseEmptyColumns() = 0;
+    // After the fall: the state the cycle goes on in.
+    virtual State AfterFall() = 0;
+    // The frame update of the states only the mode has.
+    virtual void UpdateModeState() {}
+
+    // Starts `routine` unless the current state's routine already runs.
+    template <class Self>
+    void RunOnce(Engine::Routine (Self::*routine)()) {
+        if (isBusy) return;
+        isBusy = true;
+        StartRoutine((static_cast<Self*>(this)->*routine)());
+    }
+
+    // Drops the last board's routines and prop uses, then builds the new board.
+    void ReplaceBoard(int width, int height, BaseLevelGrid::CreateGemGridPositionFunc create) {
+        StopAllRoutines();
+        // A prop still at work would go on with cells of the board about to be replaced.
+        if (propsActionManager) propsActionManager->AbortUses();
+        levelGrid->CreateLevelGrid(width, height, std::move(create));
+    }
+
+private:
+    void HandleWaiting() {
+        if (BeforeTap()) return;
+        if (!TakeTap(userInput, *levelGrid, touchX, touchY)) return;
+        if (TrySelectPropsAction(touchX, touchY)) return;
+        if (TryModeTap(touchX, touchY)) return;
+        if (levelGrid->HasMatchableGems(touchX, touchY, matchLimitCount)) {
+            state = State::Matching;
+            isBusy = false;
+        } else {
+            RefuseTap(*levelGrid, touchX, touchY);
+        }
+    }
+
+    Engine::Routine MatchingRoutine() {
+        GemGridPosition* cell = levelGrid->GetGemGridPosition(touchX, touchY);
+        std::vector<GemGridPosition*> group = levelGrid->GetAllMatchGemGridPositions(touchX, touchY);
+        const int count = static_cast<int>(group.size());
+        // The interval tells the praise how far apart the removals come; at once, there is none.
+        if (AIEventManager::Instance)
+            AIEventManager::Instance->TriggerMatchingStart(cell, count, removesGroupAtOnce_ ? 0 : matchingTimeMax);
+        if (removesGroupAtOnce_) {
+            levelGrid->DestoryGemGridPosition(group);
+            co_await Engine::WaitForSeconds{matchingTimeMax};
+        } else {
+            // The wait follows every removal, the last one included.
+            for (GemGridPosition* each : group) {
+                levelGrid->DestoryGemGridPosition(each);
+                co_await Engine::WaitForSeconds{matchingTimeMax};
+            }
+        }
+        if (AIEventManager::Instance) AIEventManager::Instance->TriggerMatchingComplete(cell, count);
+        state = State::Falling;
+        isBusy = false;
+    }
+
+    Engine::Routine FallingRoutine() {
+        if (levelGrid->FallGemsDownToEmptyPositions()) co_await Engine::WaitForSeconds{fallingTimerMax};
+        if (CloseEmptyColumns()) co_await Engine::WaitForSeconds{fallingTimerMax};
+        isBusy = false;
+        state = AfterFall();
+    }
+
+    bool removesGroupAtOnce_;
+};
+
+}  // namespace Corvane

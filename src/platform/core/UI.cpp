@@ -1,0 +1,311 @@
+#include "platform/core/UI.h"
+
+#include <algorithm>
+
+#include "platform/core/Input.h"
+#include "platform/core/ResetRegistry.h"
+#include "platform/core/Screen.h"
+#include "platform/core/UILayout.h"
+#include "platform/core/World.h"
+
+namespace Engine {
+
+namespace {
+[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("EventSystem", [] {
+    EventSystem::Reset();
+    Screen::Reset();
+});
+}  // namespace
+
+// ---- canvas ----
+
+float Canvas::scaleFactor() const {
+    float sx = Screen::width / std::max(1.f, referenceResolution.x);
+    float sy = Screen::height / std::max(1.f, referenceResolution.y);
+    return std::max(1e-4f, std::min(sx, sy));
+}
+
+Vector2 Canvas::size() const {
+    float s = scaleFactor();
+    return {Screen::width / s, Screen::height / s};
+}
+
+Vector2 Canvas::ScreenToCanvasPoint(Vector2 screen) const { return screen / scaleFactor(); }
+Vector2 Canvas::CanvasToScreenPoint(Vector2 canvas) const { return canvas * scaleFactor(); }
+
+// ---- layout ----
+
+UIFrame UIFrame::Child(const GameObject& o) const {
+    UIFrame f;
+    Vector3 ls = o.transform.localScale;
+    if (auto* rt = o.GetComponent<RectTransform>()) {
+        Vector2 pmin{local.x, local.y};
+        Vector2 span{local.width, local.height};
+        Vector2 amin{pmin.x + rt->anchorMin.x * span.x, pmin.y + rt->anchorMin.y * span.y};
+        Vector2 amax{pmin.x + rt->anchorMax.x * span.x, pmin.y + rt->anchorMax.y * span.y};
+        Vector2 size{amax.x - amin.x + rt->sizeDelta.x, amax.y - amin.y + rt->sizeDelta.y};
+        Vector2 pivotPos{Lerp(amin.x, amax.x, rt->pivot.x) + rt->anchoredPosition.x,
+                         Lerp(amin.y, amax.y, rt->pivot.y) + rt->anchoredPosition.y};
+        f.origin = {origin.x + scale.x * pivotPos.x, origin.y + scale.y * pivotPos.y};
+        f.local = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    } else {
+        Vector2 p = o.transform.localPosition.xy();
+        f.origin = {origin.x + scale.x * p.x, origin.y + scale.y * p.y};
+        f.local = {local.x - p.x, local.y - p.y, local.width, local.height};
+    }
+    f.scale = {scale.x * ls.x, scale.y * ls.y};
+    return f;
+}
+
+Rect UIFrame::CanvasRect() const {
+    float x0 = origin.x + scale.x * local.x, x1 = origin.x + scale.x * (local.x + local.width);
+    float y0 = origin.y + scale.y * local.y, y1 = origin.y + scale.y * (local.y + local.height);
+    return {std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)};
+}
+
+UIFrame UIFrame::ForCanvas(const Canvas* canvas) {
+    UIFrame f;
+    Vector2 size = canvas ? canvas->size() : Vector2{375, 812};
+    f.local = {0, 0, size.x, size.y};
+    return f;
+}
+
+UIFrame UIFrame::Of(const GameObject& o) {
+    if (auto* c = o.GetComponent<Canvas>()) return ForCanvas(c);
+    Transform* parent = o.transform.parent();
+    if (!parent) return ForCanvas(nullptr).Child(o);
+    return Of(*parent->gameObject()).Child(o);
+}
+
+void RectTransform::SetAnchor(Vector2 anchor) {
+    anchorMin = anchorMax = pivot = anchor;
+}
+
+RectTransform* RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size) {
+    SetAnchor(anchor);
+    anchoredPosition = position;
+    sizeDelta = size;
+    return this;
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = {-(left + right), -(bottom + top)};
+    anchoredPosition = {(left - right) / 2, (bottom - top) / 2};
+}
+
+Rect RectTransform::rect() const { return UIFrame::Of(*gameObject()).local; }
+
+Rect RectTransform::CanvasRect() const { return UIFrame::Of(*gameObject()).CanvasRect(); }
+
+Rect RectTransform::ScreenRect() const {
+    Canvas* c = canvas();
+    float s = c ? c->scaleFactor() : 1.f;
+    Rect r = CanvasRect();
+    return {r.x * s, r.y * s, r.width * s, r.height * s};
+}
+
+Rect RectTransform::WindowRect() const {
+    Rect r = ScreenRect();
+    return {r.x, Screen::height - (r.y + r.height), r.width, r.height};
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const { return ScreenRect().Contains(screen); }
+
+Canvas* RectTransform::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+
+const std::vector<Canvas*>& SortedCanvases() {
+    // Kept between calls: the input, the raycasts and the renderer ask several times a frame,
+    // and the order changes only when a root canvas or its render mode or sorting order does.
+    struct Key {
+        Canvas* canvas;
+        RenderMode mode;
+        int order;
+        bool operator==(const Key&) const = default;
+    };
+    static std::vector<Canvas*> all, sorted;
+    static std::vector<Key> roots, lastRoots;
+    World::Instance().FindObjectsOfType(all);
+    roots.clear();
+    for (Canvas* c : all) {
+        if (!c->enabled()) continue;
+        Transform* p = c->transform().parent();
+        if (p && p->gameObject()->GetComponentInParent<Canvas>()) continue;  // drawn with its parent canvas
+        roots.push_back({c, c->renderMode, c->sortingOrder});
+    }
+    if (roots == lastRoots) return sorted;
+    lastRoots = roots;
+    sorted.clear();
+    for (const Key& k : roots) sorted.push_back(k.canvas);
+    // Camera canvases first, then overlays, each by sorting order; ties keep creation order.
+    std::stable_sort(sorted.begin(), sorted.end(), [](Canvas* a, Canvas* b) {
+        bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay, bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
+        if (ao != bo) return !ao;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    return sorted;
+}
+
+namespace UI {
+
+// ---- button ----
+
+void Button::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+void Button::AddListener(std::function<void()> callback) { listeners_.push_back(onClick.Subscribe(std::move(callback))); }
+
+void Button::RemoveAllListeners() { listeners_.clear(); }
+
+bool Button::IsInteractable() const {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+    return true;
+}
+
+bool Button::Press() {
+    if (!IsInteractable()) return false;
+    onClick.Raise();
+    return true;
+}
+
+void Button::Update() { ApplyFeedback(); }
+
+void Button::OnDisable() {
+    pressed_ = hovered_ = false;
+    if (EventSystem::pressed_ == this) EventSystem::pressed_ = nullptr;
+    if (EventSystem::hovered_ == this) EventSystem::hovered_ = nullptr;
+    ApplyFeedback();
+}
+
+void Button::ApplyFeedback() {
+    if (!targetGraphic) return;
+    if (transition == Transition::SpriteSwap) {
+        auto* image = dynamic_cast<Image*>(targetGraphic);
+        SpriteRef swap;
+        if (!interactable)
+            swap = spriteState.disabledSprite;
+        else if (pressed_)
+            swap = spriteState.pressedSprite;
+        else if (hovered_)
+            swap = spriteState.highlightedSprite;
+        if (image) image->overrideSprite = swap;
+        targetGraphic->tint = !interactable && !spriteState.disabledSprite ? colors.disabledColor : Color::White();
+        return;
+    }
+    if (!interactable)
+        targetGraphic->tint = colors.disabledColor;
+    else if (pressed_)
+        targetGraphic->tint = colors.pressedColor;
+    else if (hovered_)
+        targetGraphic->tint = colors.highlightedColor;
+    else
+        targetGraphic->tint = colors.normalColor;
+}
+
+}  // namespace UI
+
+// ---- event system ----
+
+UI::Button* EventSystem::pressed_ = nullptr;
+UI::Button* EventSystem::hovered_ = nullptr;
+
+namespace {
+
+GameObject* RaycastTree(GameObject* o, Vector2 canvasPoint, const UIFrame& frame) {
+    if (!o->activeInHierarchy() || o->IsDestroyed()) return nullptr;
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return nullptr;
+    auto& children = o->transform.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        GameObject* child = (*it)->gameObject();
+        if (!child->activeInHierarchy()) continue;
+        if (GameObject* hit = RaycastTree(child, canvasPoint, frame.Child(*child))) return hit;
+    }
+    if (auto* modal = o->GetComponent<UI::ModalPanel>(); modal && modal->isActiveAndEnabled()) return o;
+    if (!frame.CanvasRect().Contains(canvasPoint)) return nullptr;
+    for (auto& c : o->components()) {
+        auto* g = dynamic_cast<UI::Graphic*>(c.get());
+        if (g && g->raycastTarget && g->isActiveAndEnabled()) return o;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* EventSystem::Raycast(Vector2 screen) {
+    const std::vector<Canvas*>& canvases = SortedCanvases();
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas* c = *it;
+        if (GameObject* hit = RaycastTree(c->gameObject(), c->ScreenToCanvasPoint(screen), UIFrame::ForCanvas(c))) return hit;
+    }
+    return nullptr;
+}
+
+bool EventSystem::IsPointerOverUI(Vector2 screen) { return Raycast(screen) != nullptr; }
+
+bool EventSystem::IsPointerOverGameObject() {
+    Vector2 p = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition().xy();
+    return IsPointerOverUI(p);
+}
+
+UI::Button* EventSystem::ButtonAt(Vector2 screen) {
+    GameObject* hit = Raycast(screen);
+    if (!hit || hit->GetComponent<UI::ModalPanel>()) return nullptr;
+    UI::Button* b = hit->GetComponentInParent<UI::Button>();
+    return b && b->IsInteractable() ? b : nullptr;
+}
+
+void EventSystem::Process() {
+    bool touch = Input::touchCount() > 0;
+    Vector2 pos;
+    bool down, up, cancel = false;
+    if (touch) {
+        Touch t = Input::GetTouch(0);
+        pos = t.position;
+        down = t.phase == TouchPhase::Began;
+        up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        cancel = t.phase == TouchPhase::Canceled;
+    } else {
+        pos = Input::mousePosition().xy();
+        down = Input::GetMouseButtonDown(0);
+        up = Input::GetMouseButtonUp(0);
+    }
+
+    UI::Button* hover = touch || !Input::mouseSeen() ? nullptr : ButtonAt(pos);
+    if (hover != hovered_) {
+        if (hovered_) {
+            hovered_->hovered_ = false;
+            hovered_->ApplyFeedback();
+        }
+        hovered_ = hover;
+        if (hovered_) {
+            hovered_->hovered_ = true;
+            hovered_->ApplyFeedback();
+        }
+    }
+    if (down) {
+        if (pressed_) pressed_->pressed_ = false;
+        pressed_ = ButtonAt(pos);
+        if (pressed_) {
+            pressed_->pressed_ = true;
+            pressed_->ApplyFeedback();
+        }
+    }
+    if (up && pressed_) {
+        UI::Button* b = std::exchange(pressed_, nullptr);
+        b->pressed_ = false;
+        b->ApplyFeedback();
+        if (!cancel && ButtonAt(pos) == b) b->onClick.Raise();
+    }
+}
+
+void EventSystem::Reset() {
+    pressed_ = nullptr;
+    hovered_ = nullptr;
+}
+
+}  // namespace Engine

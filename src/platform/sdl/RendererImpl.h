@@ -1,0 +1,209 @@
+#pragma once
+// SDL side of the renderer; included only by the platform's backend files.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Renderer.h"
+#include "platform/core/RichText.h"
+#include "platform/core/UILayout.h"
+
+namespace Engine {
+
+class Canvas;
+class ParticleSystem;
+class SpriteRenderer;
+class TextMesh;
+namespace UI {
+class Image;
+class Text;
+}  // namespace UI
+
+inline Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.f)); }
+
+struct Renderer::Impl {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* surface = nullptr;  // headless target, owned
+    SDL_Window* window = nullptr;    // not owned
+    int width = 0, height = 0;
+    int64_t frame = 0;
+    // Texts, layouts and made pictures unused this many frames are dropped.
+    static constexpr int64_t kKeepFrames = 120;
+
+    // A texture ready to copy, with its size and whether every pixel of it is opaque.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        bool opaque = false;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const Engine::Image> image;
+        uint64_t version = 0;
+        uint64_t generation = 0;  // unique per upload: the key of the copies made from it
+        // levels[0] is the picture, levels[n] the picture halved n times, made when it is first
+        // drawn that small: plain linear filtering of a 128 px gem down to 30 px leaves jagged edges.
+        // Pixels are kept in the target's format, as the source of scaled copies.
+        struct Level {
+            SDL_Surface* pixels = nullptr;
+            Picture picture;
+        };
+        std::vector<Level> levels;
+        void Release();
+    };
+    std::unordered_map<const Engine::Image*, TextureEntry> textures;
+    uint64_t nextGeneration = 0;
+    std::shared_ptr<Engine::Image> whiteImage;  // 1 x 1, for plain boxes
+    Sprite whiteSprite;
+
+    // Pictures made once at the size they are drawn: scaled or cut copies and composed nine-slices.
+    // The software renderer would otherwise scale (and allocate) on every copy of every frame.
+    struct MadeKey {
+        uint64_t generation;
+        std::array<int, 20> values;
+        bool operator==(const MadeKey&) const = default;
+    };
+    struct MadeKeyHash {
+        size_t operator()(const MadeKey& k) const;
+    };
+    struct MadeEntry {
+        Picture picture;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<MadeKey, MadeEntry, MadeKeyHash> made;
+    bool makeCopies = false;  // drawing in software: a window's GPU scales for free
+
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextEntry> texts;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    std::vector<unsigned char> fontData[2];
+    bool fontsMissingWarned = false;
+    SDL_Texture* post = nullptr;  // full-screen streaming texture for the colour adjustment
+    int postW = 0, postH = 0;
+    std::vector<Uint32> postPixels;  // a window's frame read back for it, kept between frames
+
+    ~Impl();
+    bool Init(std::string* error);
+    void RefreshSize();
+    void Render();
+
+    // The uploaded picture (levels[0] made), or null for a sprite without pixels.
+    TextureEntry* EntryFor(const Sprite& sprite);
+    // The halved level best suited to drawing the picture `w` x `h` pixels.
+    TextureEntry::Level& LevelFor(TextureEntry& entry, float w, float h);
+    // `src` of a level scaled to `w` x `h` pixels, made on first use.
+    Picture Scaled(const TextureEntry& entry, size_t level, SDL_Rect src, int w, int h);
+    // A nine-slice picture composed at its drawn size from its pieces' source rectangles (row by
+    // row) and its whole-pixel edges in the box.
+    Picture Sliced(const TextureEntry& entry, const SDL_Rect src[9], const int dx[4], const int dy[4]);
+    Picture Upload(const SDL_Surface* pixels);
+    // Uploads `pixels` (and frees them) as a made picture kept under `key`.
+    Picture Remember(const MadeKey& key, SDL_Surface* pixels);
+    bool AddLevel(TextureEntry& entry, const Engine::Image& pixels);
+    // Copies `picture` into `dst`, without blending when it and the colour are opaque.
+    void Copy(const Picture& picture, Color color, const SDL_Rect* src, const SDL_FRect& dst);
+    // Copies `src` of the full-size picture into `dst`, through a copy made at that size when drawing in software.
+    void CopyPart(const TextureEntry& entry, SDL_Rect src, Color color, const SDL_FRect& dst);
+    void EvictPictures();
+    TTF_Font* Font(int pixelSize, bool bold);
+    TextEntry* TextTexture(TTF_Font* font, int pixelSize, bool bold, const std::string& text);
+
+    // A label broken into lines of pieces, kept while it is drawn (texts rarely change per frame).
+    struct TextLayout {
+        struct Piece {
+            std::string text;
+            std::optional<Color> color;  // none: the label's colour
+            int w = 0;
+            TextEntry* entry = nullptr;  // fetched on first draw
+        };
+        struct Line {
+            std::vector<Piece> pieces;
+            int width = 0;
+        };
+        std::vector<Line> lines;
+        TTF_Font* font = nullptr;
+        int px = 0;
+        float lineSkip = 0;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<std::string, TextLayout> layouts;
+    std::string layoutKey;
+    // The cached layout of a label; sizes are in unscaled pixels.
+    TextLayout* LayoutText(const std::string& text, bool rich, int px, bool bold, float maxWidth, float maxHeight,
+                           bool wrap, float lineSpacing, int minPx);
+
+    // A box in SDL pixels (y down) with a centre rotation in degrees (clockwise on screen).
+    void DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip);
+    void DrawSliced(const Sprite& sprite, Color color, SDL_FRect dst, float unitsToPixels);
+    void DrawFilled(const Sprite* sprite, Color color, SDL_FRect dst, int method, int origin, float amount);
+    // Lays out and draws a label into `box` (SDL pixels). `scale` stretches glyphs drawn at `pixelSize`;
+    // a `minPixelSize` above 0 shrinks the text, down to that size, until it fits the box.
+    void DrawText(const std::string& text, bool rich, Color color, float pixelSize, bool bold, TextAnchor anchor,
+                  SDL_FRect box, bool wrap, float lineSpacing, float scale, int shadow, float minPixelSize);
+
+    // What a frame draws in the world pass, in order; the vectors are kept so a frame allocates nothing.
+    struct DrawItem {
+        int order;
+        float z;
+        size_t seq;
+        Component* c;
+        enum Kind { Sprite, Text, Particles, CameraCanvas } kind;
+    };
+    std::vector<DrawItem> drawItems;
+    // The world camera's mapping from world units to target pixels (y down).
+    struct WorldToPixel {
+        float k;  // world units per pixel
+        Vector3 camera;
+        int width, height;
+        Vector2 operator()(Vector3 w) const {
+            return Vector2{(w.x - camera.x) / k + width * 0.5f, height * 0.5f - (w.y - camera.y) / k};
+        }
+    };
+    // One world item as this frame draws it; sprites carry everything that decides their pixels.
+    struct WorldCall {
+        DrawItem item{};
+        const Sprite* sprite = nullptr;
+        const void* pixels = nullptr;
+        uint64_t version = 0;
+        Color color;
+        SDL_FRect box{};
+        double angle = 0;
+        int flip = 0;
+        bool sliced = false;
+        float unitsToPixels = 0;
+        bool SameAs(const WorldCall& other) const;
+    };
+    std::vector<WorldCall> calls, lastCalls;
+    Color lastClear;
+    int lastWidth = 0, lastHeight = 0;
+    // The target's pixels after the first `backdropCalls` calls of the last frames that drew them.
+    std::vector<Uint8> backdrop;
+    size_t backdropCalls = 0;
+    void CopyBackdrop(bool save);
+    void DrawCall(const WorldCall& call, const WorldToPixel& toPixel);
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<TextMesh*> textMeshes;
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<SDL_Vertex> fan;  // the radial fill's triangles
+
+    void DrawWorld(Color clear);
+    void DrawCanvas(Canvas& canvas);
+    void DrawUITree(GameObject& object, const UIFrame& frame, float canvasScale, float alpha);
+    void DrawImage(UI::Image& image, const UIFrame& frame, float canvasScale, float alpha);
+    void DrawUIText(UI::Text& text, const UIFrame& frame, float canvasScale, float alpha);
+    void ApplyColorAdjustment(float saturation);
+    void EvictTexts();
+};
+
+}  // namespace Engine
