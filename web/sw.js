@@ -16,12 +16,13 @@ self.addEventListener('activate', (event) => {
     .map((name) => caches.delete(name)))).then(() => self.clients.claim()));
 });
 
-// From the cache first; a page address with a query (?seed=3) is still the page. Whatever the
-// cache lacks goes to the network.
+// From the cache first; the folder's address is its index.html, and a query (?seed=3) does not
+// make another file. Whatever the cache lacks goes to the network.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  const lookup = request.mode === 'navigate' ? 'index.html' : request;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const lookup = url.pathname.endsWith('/') ? new URL('index.html', url).href : request;
   event.respondWith(caches.open(CACHE)
     .then((cache) => cache.match(lookup, { ignoreSearch: true }))
     .then((hit) => hit || fetch(request)));

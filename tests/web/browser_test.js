@@ -31,7 +31,10 @@ const watchdog = setTimeout(() => {
   console.log(`${passed} passed, ${failed + 1} failed`);
   process.exit(1);
 }, RUN_SECONDS * 1000);
+// GLIMMER_WEB_TEST_ONLY=REGEX runs only the checks whose names match (while working on one).
+const only = process.env.GLIMMER_WEB_TEST_ONLY ? new RegExp(process.env.GLIMMER_WEB_TEST_ONLY) : null;
 async function check(name, body) {
+  if (only && !only.test(name)) return;
   const started = Date.now();
   let timer;
   try {
@@ -65,7 +68,7 @@ async function waitForState(page, what, predicate, seconds = 20) {
     if (predicate(last)) return last;
     await sleep(50);
   }
-  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last).slice(0, 400)}`);
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last).slice(0, +(process.env.GLIMMER_WEB_STATE_CHARS || 400))}`);
 }
 async function open(page, query = '') {
   await page.goto(`${base}/${query}`);
@@ -77,16 +80,24 @@ async function storageIdle(page) {
   const error = await page.evaluate(() => Module.glimmerStorage.error);
   expect(!error, `browser storage: ${error}`);
 }
-// Puts a file in the browser's storage for the next load. The game is stopped first: leaving the
-// page, it would save its own copy over the file.
-async function storeFile(page, file, text) {
-  await page.evaluate((f, t) => {
-    Module.pauseMainLoop();
-    Module.glimmerRunning = false;
-    Module.FS.writeFile(f, t);
-    Module.glimmerFlushStorage();
-  }, file, text);
-  await storageIdle(page);
+// Puts a file in the browser's storage for the next load, written straight into the IndexedDB
+// store the game's folder lives in, with no game running: leaving the page, a game would save
+// its own copy over it. With `clear` every other file goes: a first visit.
+async function storeFile(page, file, text, { clear = false } = {}) {
+  await page.goto(`${base}/manifest.webmanifest`);  // a page of the game's origin without the game
+  const error = await page.evaluate((f, t, c) => new Promise((resolve) => {
+    const open = indexedDB.open('/data');
+    open.onerror = () => resolve(`open: ${open.error}`);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction(['FILE_DATA'], 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      if (c) store.clear();
+      store.put({ timestamp: new Date(), mode: 0o100666, contents: new TextEncoder().encode(t) }, f);
+      transaction.oncomplete = () => { open.result.close(); resolve(null); };
+      transaction.onerror = () => resolve(`write: ${transaction.error}`);
+    };
+  }), file, text, clear);
+  expect(!error, `browser storage: ${error}`);
 }
 async function readFile(page, file) {
   return page.evaluate((f) => {
@@ -104,9 +115,9 @@ async function toPage(page, [x, y]) {
 }
 async function tap(page, at) {
   const p = await toPage(page, at);
-  await page.touchscreen.touchStart(p.x, p.y);
+  const finger = await page.touchscreen.touchStart(p.x, p.y);
   await sleep(50);
-  await page.touchscreen.touchEnd();
+  await finger.end();
 }
 async function tapButton(page, name) {
   const s = await state(page);
@@ -116,13 +127,14 @@ async function tapButton(page, name) {
 }
 async function drag(page, from, to, steps = 8) {
   const a = await toPage(page, from), b = await toPage(page, to);
-  await page.touchscreen.touchStart(a.x, a.y);
+  // Its own touch, moved and lifted by its handle: whatever another check left down stays out.
+  const finger = await page.touchscreen.touchStart(a.x, a.y);
   for (let i = 1; i <= steps; i++) {
     await sleep(30);
-    await page.touchscreen.touchMove(a.x + ((b.x - a.x) * i) / steps, a.y + ((b.y - a.y) * i) / steps);
+    await finger.move(a.x + ((b.x - a.x) * i) / steps, a.y + ((b.y - a.y) * i) / steps);
   }
   await sleep(60);
-  await page.touchscreen.touchEnd();
+  await finger.end();
 }
 async function setHidden(page, hidden) {
   await page.evaluate((h) => {
@@ -386,36 +398,6 @@ let base;
       return `navigator.vibrate(${vibrations[0]})`;
     });
 
-    await check('a second finger is ignored', async () => {
-      // Finger one pops a group and stays down; once the board has settled, a gem group lies under
-      // it again. Finger two then touches the empty space below the board: were it counted, its
-      // press would land where finger one is and pop that group.
-      let s = await waitForState(page, 'the board waiting', waiting);
-      const cells = s.classic.board.cells;
-      let pick = null;
-      cells.forEach((row, y) => row.forEach((kind, x) => {
-        if (pick || kind === null) return;
-        const g = groupCells(cells, x, y);
-        if (g.size < 2) return;
-        const after = removeGroup(cells, g);
-        if (after[y][x] !== null && groupCells(after, x, y).size >= 2) pick = { x, y, n: g.size };
-      }));
-      expect(pick, 'no group that leaves another under the finger');
-      const score = s.classic.score;
-      const at = await toPage(page, cellPixel(s.classic.board, pick.x, pick.y));
-      const one = await page.touchscreen.touchStart(at.x, at.y);
-      s = await waitForState(page, 'the first finger\'s group paid', (x) => x.classic.score === score + pick.n * pick.n * 5 && waiting(x), 15);
-      const rest = await toPage(page, [187, 760]);
-      const two = await page.touchscreen.touchStart(rest.x, rest.y);
-      await sleep(100);
-      await two.end();
-      await sleep(600);
-      await one.end();
-      const later = await state(page);
-      expect(later.classic.score === s.classic.score, `score ${s.classic.score} became ${later.classic.score}`);
-      expect(JSON.stringify(later.classic.board.cells) === JSON.stringify(s.classic.board.cells), 'the board changed');
-    });
-
     await check('a finished level and a used prop are kept across a reload', async () => {
       // A stored game far above the level's target, so the level surely ends in a level up.
       await storeFile(page, '/data/preferences.json', JSON.stringify({ glimmer_level: 1, glimmer_score: 40000, props_hammer: 2 }));
@@ -502,7 +484,10 @@ let base;
       s = await waitForState(page, 'the game after the reload', (x) => x.block && x.frame >= 5);
       expect(s.block.step === before.step, `move ${s.block.step} after the reload, ${before.step} before`);
       expect(JSON.stringify(s.block.board.values) === JSON.stringify(before.board.values), 'the board differs after the reload');
+      // Two tabs on one storage: the last to save wins, so this page leaves first.
+      await page.goto('about:blank');
       const tab = await browser.newPage();
+      await tab.setViewport(phone);
       await open(tab, '?scene=BlockPuzzleScene');
       await waitForState(tab, 'the game in a new tab', (x) => x.block && x.block.step === before.step);
       const placedInTab = (await placePiece(tab)).block;
@@ -515,7 +500,7 @@ let base;
 
     await check('keys reach the game: Tab moves the focus ring and stays on the page', async () => {
       // A first visit's menu (the stored best score would bring up the unlock dialog).
-      await storeFile(page, '/data/preferences.json', '{}');
+      await storeFile(page, '/data/preferences.json', '{}', { clear: true });
       let s = await open(page, '?seed=1');
       s = await waitForState(page, 'the menu', (x) => x.scene === 'MainMenuScene' && x.frame >= 10);
       expect(!s.focus && !s.menu.congratulationShown, `focus ${s.focus} before any key`);
@@ -539,6 +524,39 @@ let base;
       const want = built.replace(/\/+$/, '') + '/?id=com.corvane.glimmerloom';
       expect(opened.length === 1 && opened[0] === want, `opened ${JSON.stringify(opened)}, want ${want}`);
       return opened[0];
+    });
+
+    await check('a second finger is ignored', async () => {
+      // Finger one pops a group and stays down; once the board has settled, a gem group lies under
+      // it again. Finger two then touches the empty space below the board: were it counted, its
+      // press would land where finger one is and pop that group.
+      // Last of the touch checks on this page: after a second finger, headless Chromium's touch
+      // emulation sends this page no more touches once it has navigated.
+      await open(page, '?scene=GlimmerGameScene&seed=11');
+      let s = await waitForState(page, 'the board waiting', waiting, 20);
+      const cells = s.classic.board.cells;
+      let pick = null;
+      cells.forEach((row, y) => row.forEach((kind, x) => {
+        if (pick || kind === null) return;
+        const g = groupCells(cells, x, y);
+        if (g.size < 2) return;
+        const after = removeGroup(cells, g);
+        if (after[y][x] !== null && groupCells(after, x, y).size >= 2) pick = { x, y, n: g.size };
+      }));
+      expect(pick, 'no group that leaves another under the finger');
+      const score = s.classic.score;
+      const at = await toPage(page, cellPixel(s.classic.board, pick.x, pick.y));
+      const one = await page.touchscreen.touchStart(at.x, at.y);
+      s = await waitForState(page, 'the first finger\'s group paid', (x) => x.classic.score === score + pick.n * pick.n * 5 && waiting(x), 15);
+      const rest = await toPage(page, [187, 760]);
+      const two = await page.touchscreen.touchStart(rest.x, rest.y);
+      await sleep(100);
+      await two.end();
+      await sleep(600);
+      await one.end();
+      const later = await state(page);
+      expect(later.classic.score === s.classic.score, `score ${s.classic.score} became ${later.classic.score}`);
+      expect(JSON.stringify(later.classic.board.cells) === JSON.stringify(s.classic.board.cells), 'the board changed');
     });
 
     await check('sharp on a high-density screen: the canvas has device pixels', async () => {
