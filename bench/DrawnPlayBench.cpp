@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayers.h"
 #include "bench/AllocationCounter.h"
 #include "content/ArtKit.h"
-#include "content/SceneTable.h"
 #include "platform/core/AutoPlayer.h"
 #include "platform/core/Input.h"
 #include "platform/core/PreferenceStore.h"
@@ -19,22 +18,31 @@
 #include "platform/core/World.h"
 #include "platform/standins/AdsSdk.h"
 #include "platform/standins/LocalAdNetwork.h"
+#include "scenes/SceneTable.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
-using Corvane::SceneId;
+using Scene = Corvane::Loader::Scene;
+
+double ThreadCpuMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 // The built-in player (--autoplay) plays a scene with every frame drawn by the software renderer
 // at 375 x 812, input routed through the event system, the sample ads up, saves in the background,
 // the pictures drawn up front as a window run draws them. Its dialogs, the time-rush fade, the
 // ads and the way out to the menu and back all come as the player meets them.
 //
-// Counted are the frames that end in the benchmark's scene: `mean_us`, `p99_us`, `max_us` (wall
-// time of one frame), `mallocs_per_frame` (every malloc of the frame's thread, SDL's included);
-// a frame that builds the scene (entering it from another) counts apart, as `build_max_us`.
+// Counted are the frames that end in the benchmark's scene: `mean_us`, `p99_us`, `max_us` (the
+// frame thread's processor time: on a shared machine the wall time also holds other programs'
+// turns, reported as `wall_p99_us` and `wall_max_us`), `mallocs_per_frame` (every malloc of the
+// frame's thread, SDL's included); a frame that builds the scene (entering it from another)
+// counts apart, as `build_max_us`.
 // Twenty seconds after the player has left the scene it is loaded again.
-void DrawnPlay(benchmark::State& state, SceneId scene, int frames) {
+void DrawnPlay(benchmark::State& state, Scene scene, int frames) {
     using namespace Engine;
     World::Reset();
     Input::Reset();
@@ -57,26 +65,30 @@ void DrawnPlay(benchmark::State& state, SceneId scene, int frames) {
         EventSystem::Process();
     };
     world.hooks.render = [&] { renderer->Render(); };
-    const std::string name = Corvane::SceneName(scene);
+    const std::string name = Corvane::Loader::SceneName(scene);
     world.LoadSceneImmediate(name);
     world.Step(1.f / 60);  // the start's first frame, which the first-frame figure covers
     Bench::CountMallocsHere();
 
-    std::vector<double> times;
+    std::vector<double> times, walls;
     times.reserve(static_cast<size_t>(frames));
+    walls.reserve(static_cast<size_t>(frames));
     double buildMax = 0;
     size_t mallocs = 0, builds = 0;
     int away = 0;
     constexpr int kComeBackFrames = 60 * 20;
     for (auto _ : state) {
         times.clear();
+        walls.clear();
         for (int i = 0; i < frames; ++i) {
             const std::string& before = world.GetActiveScene().name;
             bool wasHere = before == name;
             size_t m0 = Bench::MallocCount();
             auto t0 = std::chrono::steady_clock::now();
+            double c0 = ThreadCpuMicroseconds();
             world.Step(1.f / 60);
-            double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+            double us = ThreadCpuMicroseconds() - c0;
+            double wallUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             size_t m = Bench::MallocCount() - m0;
             if (world.GetActiveScene().name != name) {
                 // The player's way out leads elsewhere: after a while there it comes back, as a
@@ -91,6 +103,7 @@ void DrawnPlay(benchmark::State& state, SceneId scene, int frames) {
                 continue;
             }
             times.push_back(us);
+            walls.push_back(wallUs);
             mallocs += m;
         }
     }
@@ -108,6 +121,9 @@ void DrawnPlay(benchmark::State& state, SceneId scene, int frames) {
         state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(times.size());
         state.counters["builds"] = static_cast<double>(builds);
         state.counters["build_max_us"] = buildMax;
+        std::sort(walls.begin(), walls.end());
+        state.counters["wall_p99_us"] = walls[std::min(walls.size() - 1, walls.size() * 99 / 100)];
+        state.counters["wall_max_us"] = walls.back();
     }
     PreferenceStore::SetBackgroundSaving(false);
     World::Reset();
@@ -117,16 +133,16 @@ void DrawnPlay(benchmark::State& state, SceneId scene, int frames) {
 }
 
 // Ten game-minutes each.
-void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, SceneId::MainMenuScene, 60 * 60 * 10); }
+void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, Scene::MainMenuScene, 60 * 60 * 10); }
 BENCHMARK(BM_DrawnPlay_Menu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DrawnPlay_Classic(benchmark::State& state) { DrawnPlay(state, SceneId::GlimmerGameScene, 60 * 60 * 10); }
+void BM_DrawnPlay_Classic(benchmark::State& state) { DrawnPlay(state, Scene::GlimmerGameScene, 60 * 60 * 10); }
 BENCHMARK(BM_DrawnPlay_Classic)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, SceneId::TimeRushGameScene, 60 * 60 * 10); }
+void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, Scene::TimeRushGameScene, 60 * 60 * 10); }
 BENCHMARK(BM_DrawnPlay_TimeRush)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, SceneId::BlockPuzzleScene, 60 * 60 * 10); }
+void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, Scene::BlockPuzzleScene, 60 * 60 * 10); }
 BENCHMARK(BM_DrawnPlay_Block)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "board/ScoreMission.h"
 #include "gem/AIEventManager.h"
+#include "platform/core/Log.h"
 #include "platform/core/Saturating.h"
 #include "platform/core/World.h"
 #include "services/RoutineExtension.h"
@@ -81,10 +82,18 @@ void GlimmerManager::StartGame(bool isLevelUp) {
     OnGameStart.Raise(args);
 }
 
+namespace {
+// Said before it is stored, so a log of a killed run names every pair its saves can hold.
+void StoreProgress(GlimmerRepository& repo, int score, int level) {
+    Engine::Log::Info("GlimmerManager: stage " + std::to_string(level) + " starts with " + std::to_string(score) + " points");
+    repo.Save(score, level);
+}
+}  // namespace
+
 void GlimmerManager::SetLevelUp() {
     auto& repo = *repository;
     if (score > scoreMissionInfo.bestScore) repo.SetBestScore(score);
-    repo.Save(score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
+    StoreProgress(repo, score, Engine::SaturatingAdd(scoreMissionInfo.level, 1));
     StartGame(true);
 }
 
@@ -100,7 +109,7 @@ void GlimmerManager::SetGameOver() {
 }
 
 void GlimmerManager::RestartGame() {
-    repository->Save(scoreMissionInfo.score, scoreMissionInfo.level);
+    StoreProgress(*repository, scoreMissionInfo.score, scoreMissionInfo.level);
     StartGame(false);
 }
 

@@ -41,8 +41,11 @@ void GlimmerRepository::SetBestScore(int bestScore) {
 }
 
 void GlimmerRepository::Save(int score, int level) {
-    SetLevel(level);
-    SetScore(score);
+    // One snapshot for both: the writer thread could otherwise store the new stage with the old
+    // score, a pair the game never showed.
+    PreferenceStore::SetInt(levelKey_, level);
+    PreferenceStore::SetInt(scoreKey_, score);
+    PreferenceStore::SaveInBackground();
 }
 
 void GlimmerRepository::Reset() {

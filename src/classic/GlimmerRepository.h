@@ -29,7 +29,7 @@ public:
     void SetLevel(int level);
     void SetScore(int score);
     void SetBestScore(int bestScore);
-    // Writes level then score, saving after each.
+    // Writes level and score, saved together as one snapshot.
     void Save(int score, int level);
     // Forgets the progress (not the best score).
     void Reset();

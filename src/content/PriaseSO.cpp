@@ -1,17 +1,20 @@
 #include "content/PriaseSO.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "content/AssetDatabase.h"
+#include "platform/core/SafeFile.h"
 
 namespace Corvane {
 
 std::optional<std::vector<PriaseSO>> LoadPriaseTiers(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+    std::optional<std::string> text;
+    std::string why;
+    if (!Engine::SafeFile::ReadAll(path, AssetDatabase::kMaxFileBytes, text, why) || !text) {
+        error = path + ": cannot be read (" + (why.empty() ? "there is no such file" : why) + ")";
         return std::nullopt;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         error = path + ": not valid JSON";
         return std::nullopt;

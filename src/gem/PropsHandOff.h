@@ -17,8 +17,12 @@ public:
     virtual void Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) = 0;
     // Selects `action`, or clears the selection with nullptr.
     virtual void SetPropsAction(BasePropsAction* action) = 0;
-    // Every prop drops its running use: the board it works on is about to be replaced.
+    // Every prop drops its running use and the selection is cleared: the board they work on is
+    // about to be replaced.
     virtual void AbortUses() = 0;
+    // A use that waits on the player (the colour-change palette) ends as the player's cancel would;
+    // true when one did. The board may not wait for the player (a due time-rush push).
+    virtual bool CancelWaitingUse() = 0;
     virtual bool TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const = 0;
 
 protected:

@@ -1,5 +1,6 @@
 #include "props/BasePropsAction.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,17 @@
 namespace Corvane {
 
 Engine::Event<BasePropsAction*> BasePropsAction::OnPropsConsumed;
+
+std::vector<GemGridPosition*> BasePropsAction::PreviewArea(BaseLevelGrid* grid, int x, int y) {
+    if (!grid || !IsIdle() || !IsInteractable(grid, x, y)) return {};
+    // The area is read from the board of a running use: lend it the board for the question.
+    levelGrid = grid;
+    std::vector<GemGridPosition*> area = GetPropsAreaGridPositionList(x, y);
+    levelGrid = nullptr;
+    GemGridPosition* tapped = grid->GetGemGridPosition(x, y);
+    if (std::find(area.begin(), area.end(), tapped) == area.end()) area.push_back(tapped);
+    return area;
+}
 
 bool BasePropsAction::IsInteractable(BaseLevelGrid* grid, int x, int y) {
     return grid->IsValidPosition(x, y) && !grid->IsEmpty(x, y);

@@ -34,6 +34,10 @@ public:
     // The cells the prop works on around the target, read from the board of the running use.
     virtual std::vector<GemGridPosition*> GetPropsAreaGridPositionList(int targetX, int targetY) = 0;
 
+    // The cells a selected use at (x, y) would work on, the tapped cell included, for the board's
+    // preview; only reads `grid`. Empty while a use runs or where the prop cannot act.
+    virtual std::vector<GemGridPosition*> PreviewArea(BaseLevelGrid* grid, int x, int y);
+
     // First step of a selected use: takes the board, plays the action sound and, when
     // `consumedProps`, has the prop's button take one unit off the stock.
     void ActionStart(BaseLevelGrid* levelGrid, std::function<void()> action, bool consumedProps);
@@ -42,6 +46,9 @@ public:
     // Drops the use now running without calling its callback, because the board it works on is
     // being replaced (a new level or game); an idle prop is left alone.
     virtual void AbortUse();
+    // A use waiting on the player ends as the player's cancel would; false when there is none.
+    // Base: no prop waits on the player.
+    virtual bool CancelWaiting() { return false; }
     bool MatchPropsSO(const PropsSO* other) const { return other == propsSO; }
     bool IsIdle() const { return !action && !levelGrid; }
 

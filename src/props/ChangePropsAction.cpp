@@ -11,6 +11,20 @@ namespace Corvane {
 void ChangePropsAction::Awake() {
     if (!palleteSelectionUI || !palleteGemSO)
         Engine::Log::Error("ChangePropsAction on '" + gameObject()->name + "': palleteSelectionUI and palleteGemSO must be set");
+    // The pause dialog must not lie under the palette: opening it cancels the palette first.
+    if (AIEventManager::Instance)
+        pauseSub_ = AIEventManager::Instance->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) {
+            if (pause) CancelWaiting();
+        });
+}
+
+void ChangePropsAction::OnDestroy() { pauseSub_.Reset(); }
+
+bool ChangePropsAction::CancelWaiting() {
+    if (IsIdle() || !palleteSelectionUI || !palleteSelectionUI->IsShown()) return false;
+    palleteSelectionUI->Hide();
+    Cancel();
+    return true;
 }
 
 void ChangePropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::function<void()> onComplete) {

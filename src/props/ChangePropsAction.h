@@ -27,8 +27,12 @@ public:
     std::vector<GemGridPosition*> GetPropsAreaGridPositionList(int targetX, int targetY) override;
     // Also closes the palette.
     void AbortUse() override;
+    // A palette the player has not answered yet is closed as its backdrop would (the unit stays
+    // taken); false when none is open.
+    bool CancelWaiting() override;
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     std::vector<const GemSO*> LevelGemSOList() const;
@@ -38,6 +42,7 @@ private:
     int touchX_ = 0;
     int touchY_ = 0;
     const GemSO* previousGemSO_ = nullptr;
+    Engine::Subscription pauseSub_;
 };
 
 }  // namespace Corvane

@@ -32,6 +32,17 @@ bool GemFlashPropsAction::IsInteractable(BaseLevelGrid* grid, int x, int y) {
     return BasePropsAction::IsInteractable(grid, x, y) && !grid->GetGemSO(x, y)->isProps;
 }
 
+std::vector<GemGridPosition*> GemFlashPropsAction::PreviewArea(BaseLevelGrid* grid, int x, int y) {
+    if (!grid || !flashGroupSO || !IsIdle() || !IsInteractable(grid, x, y)) return {};
+    const GemSO* colour = grid->GetGemSO(x, y);
+    // A colour the group does not pair fires nothing (looked up quietly: this runs every frame).
+    const auto& colours = flashGroupSO->colorGemSOArray;
+    if (std::find(colours.begin(), colours.end(), colour) == colours.end()) return {};
+    const GemSO* flash = FindMatchFlashGem(colour);
+    if (!flash) return {};
+    return grid->FindSameGemGridPositionList({colour, flash});
+}
+
 bool GemFlashPropsAction::HasMatchGemSO(const GemSO* kind) {
     if (!flashGroupSO) return false;
     const auto& flashes = flashGroupSO->flashGemSOArray;

@@ -25,6 +25,8 @@ public:
     void GemInteract(BaseLevelGrid* levelGrid, int x, int y, std::function<void()> action) override;
     // A cell with a normal (not prop) gem.
     bool IsInteractable(BaseLevelGrid* levelGrid, int x, int y) override;
+    // Every gem of the tapped colour and of its flash gem: the tapped gem becomes that flash gem first.
+    std::vector<GemGridPosition*> PreviewArea(BaseLevelGrid* grid, int x, int y) override;
     // Any flash kind of the group.
     bool HasMatchGemSO(const GemSO* kind) override;
     // Every cell of the board holding the flash kind at (x, y) or its colour, in board scan order.

@@ -23,6 +23,15 @@ BasePropsAction* PropsActionManager::FindPropsAction(const PropsSO* propsSO) con
 
 void PropsActionManager::AbortUses() {
     for (auto* p : basePropsActionArray) p->AbortUse();
+    // An aborted use never calls back, and its completion was what let go of the prop: a
+    // selection left standing would be used again, for free, by the next tap on the new board.
+    if (selectedAction) SetPropsAction(static_cast<BasePropsAction*>(nullptr));
+}
+
+bool PropsActionManager::CancelWaitingUse() {
+    for (auto* p : basePropsActionArray)
+        if (p->CancelWaiting()) return true;
+    return false;
 }
 
 bool PropsActionManager::TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const {

@@ -10,7 +10,8 @@
 namespace Corvane {
 
 // Holds the props of a gem-mode scene (the prop components on its own object, gathered once on
-// create) and the one that the next board tap applies. It never clears the selection itself.
+// create) and the one that the next board tap applies. It clears the selection itself only when
+// the uses are aborted.
 class PropsActionManager : public Engine::Component, public PropsHandOff {
 public:
     struct OnSelectPropsActionChangeEventArgs {
@@ -34,8 +35,10 @@ public:
         selectedAction->Interact(grid, x, y, std::move(onComplete));
     }
     BasePropsAction* FindPropsAction(const PropsSO* propsSO) const;
-    // Every prop drops its running use; the turn cycle calls this before it builds a new board.
+    // Every prop drops its running use and the selection is cleared; the turn cycle calls this
+    // before it builds a new board.
     void AbortUses() override;
+    bool CancelWaitingUse() override;
     // The first gem prop claiming `gemSO`; false with `matchGemPropsAction` set to nullptr when none does.
     bool TryFindGemPropsAction(const GemSO* gemSO, BaseGemPropsAction*& matchGemPropsAction) const override;
 

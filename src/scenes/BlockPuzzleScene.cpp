@@ -187,6 +187,7 @@ void BuildBlockPuzzleScene() {
                                                {"PauseMainMenuButton", "Main Menu", "blue"}},
                                               40, 76, {224, 62});
     Widgets::PauseSwitches(pauseDialog.panel, 54);
+    pauseDialog.modal->defaultButton = pauseButtons[0];
     Widgets::PauseQuestion question =
         Widgets::BuildPauseQuestion(pauseDialog.root, "Start over?", "This game's score will be lost.", "Start Over");
     GameObject::Create("PauseMenu")->AddComponentWith<PauseMenu>([&](PauseMenu& p) {
@@ -226,6 +227,7 @@ void BuildBlockPuzzleScene() {
     auto* buttons = Widgets::Box(dialog.root, "GameOverButtons", {0.5f, 0}, {0, 70}, {359, 70});
     auto* restart = Widgets::WideButton(buttons, "RestartButton", "Play again", "green", {0.5f, 0.5f}, {-90, 0}, {172, 56});
     restart->AddListener([menu] { menu->OnRestartGameClick(); });
+    dialog.modal->defaultButton = restart;
     auto* toMenu = Widgets::WideButton(buttons, "GameOverMainMenuButton", "Main Menu", "blue", {0.5f, 0.5f}, {90, 0}, {172, 56});
     toMenu->AddListener([] { Loader::Load(Loader::Scene::MainMenuScene); });
 }

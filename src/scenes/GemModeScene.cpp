@@ -22,6 +22,10 @@
 #include "shell/BoardCursor.h"
 #include "shell/KeyboardFocus.h"
 #include "shell/PauseDialogUI.h"
+#include "shell/Replays.h"
+#include "scenes/ReplayWatch.h"
+#include "gem/Toast.h"
+#include "platform/core/Application.h"
 
 namespace Corvane {
 
@@ -47,6 +51,7 @@ PauseDialogUI* BuildPauseDialog(GameObject* canvas, const GemModeSpec& mode) {
     // The panel's middle stays clear of buttons: a tap there only hits the panel.
     PauseSwitches(d.panel, 54);
     // New Game asks first, over the pause panel; the Main Menu keeps the progress and needs no question.
+    d.modal->defaultButton = buttons[0];
     PauseQuestion confirm = BuildPauseQuestion(d.root, "Abandon stage 1?", "This run's score will be lost.", "Abandon");
     return d.root->AddComponentWith<PauseDialogUI>([&](PauseDialogUI& p) {
         p.confirmPanel = confirm.root;
@@ -94,11 +99,26 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
     reason->wrap = false;
     reason->bestFit = true;
     reason->minFontSize = 8;
+    // Watch the game just played again (and, in the browser, share it).
+    auto* watch = RoundButton(d.panel, "GameOverWatchButton", "icon_play", "purple", {0, 1}, {44, -44}, 46);
+    watch->AddListener([] {
+        if (const auto& last = ReplayRecorder::LastFinished()) WatchReplay(*last);
+    });
+    if (Application::copyReplayLinkHandler) {
+        auto* share = RoundButton(d.panel, "GameOverCopyLinkButton", "icon_more", "blue", {1, 1}, {-44, -44}, 46);
+        share->AddListener([] {
+            if (const auto& last = ReplayRecorder::LastFinished()) {
+                Application::copyReplayLinkHandler(last->Encode());
+                Toast::ShowToast("Link copied: a friend can watch it, then play the same boards");
+            }
+        });
+    }
     auto buttons = ButtonColumn(d.panel,
                                 {{"GameOverRestartButton", mode.retryCaption, "green"},
                                  {"GameOverNewGameButton", "New Game", "orange"},
                                  {"GameOverMainMenuButton", "Main Menu", "blue"}},
                                 -42, 72, {230, 62});
+    d.modal->defaultButton = buttons[0];
     return d.root->AddComponentWith<GameOverUI>([&](GameOverUI& g) {
         g.hasAd = mode.gameOverHasAd;
         g._page = mode.page;
@@ -156,6 +176,7 @@ bool BeginGemModeScene(GemModeParts& parts) {
     }
     // The hub comes first: every other gem-mode component looks it up on create.
     parts.eventHub = GameObject::Create("AIEventManager")->AddComponent<AIEventManager>();
+    AddReplayPlayerIfWaiting(parts);
     return true;
 }
 

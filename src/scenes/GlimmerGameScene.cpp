@@ -14,6 +14,9 @@
 #include "shell/PauseDialogUI.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Widgets.h"
+#include "scenes/ReplayWatch.h"
+#include "classic/DailyBoard.h"
+#include "shell/Replays.h"
 #include "shell/BoardHover.h"
 #include "shell/GlimmerUI.h"
 #include "shell/ScaleUp.h"
@@ -70,9 +73,6 @@ Hud BuildHud(GameObject* canvas) {
     hud.stageClear = Box(bar, "StageClearImage", {1, 0.5f}, {-40, -4}, {56, 56});
     Picture(hud.stageClear, "stage_clear");
     hud.stageClear->AddComponent<ScaleUp>();
-    // The hint sits under the prop-button row, placed from the screen's middle as the board is.
-    auto* hint = Box(hud.canvas, "Hint", {0.5f, 0.5f}, {0, -242}, {340, 24});
-    Label(hint, "HintLabel", "Tap two or more touching gems of a kind", 15, kLavender, TextAnchor::MiddleCenter, false)->color.a = 0.8f;
     return hud;
 }
 
@@ -158,13 +158,21 @@ public:
 
 }  // namespace
 
-void BuildGlimmerGameScene() {
+// The classic game, or the daily board: the same rules, with the day's seed, its own progress and
+// best score, and no props (every player meets the same boards).
+static void BuildClassicScene(bool daily) {
     GemModeSpec mode;
-    mode.page = kPage;
+    mode.page = daily ? "daily" : kPage;
     mode.layout = ClassicLayout();
-    auto scene = BuildGemModeScene(mode, [&mode] {
+    const bool watching = ReplayPlayer::pending.has_value();
+    // A new day starts its attempt (and the daily progress over) before the board is made.
+    const bool scored = daily && !watching && DailyBoard::Begin();
+    GlimmerRepository& progress = daily ? GlimmerRepository::Daily() : GlimmerRepository::Instance();
+    auto scene = BuildGemModeScene(mode, [&mode, &progress, daily] {
         GemBoard board = CreateGemBoard(mode.layout);
-        board.mission->Load(GlimmerRepository::Instance().GetLevel());
+        // The hand-made boards are the same every day: the day's boards are all drawn from its seed.
+        if (daily) board.mission->levelSOArray.clear();
+        board.mission->Load(progress.GetLevel());
         return board;
     });
     if (!scene.ok) return;
@@ -177,15 +185,23 @@ void BuildGlimmerGameScene() {
     });
     auto* manager = GameObject::Create("GlimmerManager")->AddComponentWith<GlimmerManager>([&](GlimmerManager& m) {
         m.mission = scene.board.mission;
+        m.repository = &progress;
+        if (daily) m.seedForNewGames = DailyBoard::Seed(DailyBoard::Today());
     });
     scene.pauseDialog->gameManager = manager;
     // A classic level ends only when no group is left; it is lost when the target was missed.
     scene.gameOverDialog->gameOverReason = [manager](const BaseGameManager::OnGameOverEventArgs& e) {
         return GameOverUI::NoGroupLeft(manager->GetTargetScore() - e.score);
     };
-    BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
-                      {.glimmerManager = manager, .levelGemSOList = {}});
+    GemModeProps props;
+    if (!daily)
+        props = BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
+                                  {.glimmerManager = manager});
 
+    const std::string dailyHint = scored || watching ? "Daily board of " + DailyBoard::DateText(watching ? ReplayPlayer::pending->day : DailyBoard::Today()) + " \u00B7 no props"
+                                                     : std::string("Practice \u00B7 today's score is already in");
+    // The hint sits under the prop-button row.
+    AddPropsHintLine(scene, -252, daily ? dailyHint : "Tap two or more touching gems of a kind");
     Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);
     hud.canvas->AddComponentWith<GlimmerUI>([&](GlimmerUI& ui) {
@@ -208,16 +224,25 @@ void BuildGlimmerGameScene() {
         p.priaseTextOffset = -86 * scene.canvasUnit;
     });
 
-    auto* propsManager = scene.propsActionManager;
     AddBoardHover(
-        *scene.board.levelGrid,
-        [ai, propsManager] { return ai->state == GlimmerActionAI::State::WaitingForUser && !propsManager->HasSelectAction(); },
-        [](int count) { return GlimmerManager::GetMatchingScore(count); });
+        *scene.board.levelGrid, [ai] { return ai->state == GlimmerActionAI::State::WaitingForUser; },
+        [](int count) { return GlimmerManager::GetMatchingScore(count); }, scene.propsActionManager, scene.boardCursor);
 
     GameObject::Create("ClassicState")->AddComponentWith<GlimmerStateDump>([&](GlimmerStateDump& d) {
         d.manager = manager;
         d.actionAI = ai;
     });
+    // The recorder hears a game over before the daily attempt sandboxes what follows it.
+    AddReplayParts(scene, daily ? Replay::Mode::Daily : Replay::Mode::Classic, manager, *scene.board.levelGrid, props.pallete);
+    if (daily)
+        GameObject::Create("DailyAttempt")->AddComponentWith<DailyAttempt>([&](DailyAttempt& d) {
+            d.gameManager = manager;
+            d.scored = scored;
+            d.watching = watching;
+        });
 }
+
+void BuildGlimmerGameScene() { BuildClassicScene(false); }
+void BuildDailyGameScene() { BuildClassicScene(true); }
 
 }  // namespace Corvane

@@ -23,6 +23,7 @@
 #include "props/PalleteSelectionUI.h"
 #include "props/PropsActionManager.h"
 #include "props/PropsEffects.h"
+#include "props/PropsHints.h"
 #include "props/PropsRepository.h"
 #include "props/PropsSounds.h"
 #include "scenes/GemModeScene.h"
@@ -362,19 +363,19 @@ GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, 
 
     GameObject* hammerVisual = BuildHammerVisual(cell);
     props.snow = BuildSnow(board, width, height);
-    props.pallete = BuildPallete(parts.dialogCanvas);
+    if (options.glimmerManager) props.pallete = BuildPallete(parts.dialogCanvas);
 
     props.hammer = holder->AddComponentWith<HammerPropsAction>([&](HammerPropsAction& p) {
         p.propsSO = FindPropsSO("hammer");
         p.hammerVisualObject = hammerVisual;
     });
-    props.change = holder->AddComponentWith<ChangePropsAction>([&](ChangePropsAction& p) {
-        p.propsSO = FindPropsSO("change");
-        p.glimmerManager = options.glimmerManager;
-        p.avaliableGemSOList = options.levelGemSOList;
-        p.palleteSelectionUI = props.pallete;
-        p.palleteGemSO = assets.FindGem("gem_palette");
-    });
+    if (options.glimmerManager)
+        props.change = holder->AddComponentWith<ChangePropsAction>([&](ChangePropsAction& p) {
+            p.propsSO = FindPropsSO("change");
+            p.glimmerManager = options.glimmerManager;
+            p.palleteSelectionUI = props.pallete;
+            p.palleteGemSO = assets.FindGem("gem_palette");
+        });
     props.bomb = holder->AddComponentWith<GemBombPropsAction>([&](GemBombPropsAction& p) {
         p.propsSO = FindPropsSO("bomb");
         p.gemSO = assets.FindGem("gem_bomb");
@@ -398,12 +399,16 @@ GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, 
     });
     if (auto* snow = props.snow->GetComponent<SnowFall>()) snow->duration = props.frozen->frozenTime;
 
-    // Six buttons across the row, centred.
+    // A button per prop of the mode across the row, centred.
+    std::vector<size_t> offered;
+    for (size_t i = 0; i < PropsCatalog().size(); ++i)
+        if (props.change || PropsCatalog()[i]->propsName != "change") offered.push_back(i);
     GameObject* row = parts.propButtonRow->gameObject();
     const float rowWidth = parts.propButtonRow->sizeDelta.x;
-    const float step = rowWidth / static_cast<float>(PropsCatalog().size());
-    for (size_t i = 0; i < PropsCatalog().size(); ++i) {
-        const float x = -rowWidth / 2 + step * (static_cast<float>(i) + 0.5f);
+    const float step = rowWidth / static_cast<float>(offered.size());
+    for (size_t slot = 0; slot < offered.size(); ++slot) {
+        const size_t i = offered[slot];
+        const float x = -rowWidth / 2 + step * (static_cast<float>(slot) + 0.5f);
         props.buttons.push_back(BuildPropButton(row, PropsCatalog()[i], kLooks[i].icon, x, manager));
     }
 
@@ -416,6 +421,23 @@ GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, 
     });
     GameObject::Create("PropsState")->AddComponentWith<PropsStateDump>([&](PropsStateDump& d) { d.buttons = props.buttons; });
     return props;
+}
+
+PropsHintUI* AddPropsHintLine(GemModeParts& parts, float y, const std::string& idleText) {
+    auto* box = Widgets::Box(parts.hudCanvas, "Hint", {0.5f, 0.5f}, {0, y}, {350, 26});
+    auto* text = Widgets::Label(box, "HintLabel", idleText, 15, Engine::Color::Hex(0xB9B3E6, 0.8f),
+                                Engine::TextAnchor::MiddleCenter, false);
+    // One line: a prop's longer words shrink a little rather than break.
+    text->wrap = false;
+    text->bestFit = true;
+    text->minFontSize = 11;
+    return box->AddComponentWith<PropsHintUI>([&](PropsHintUI& h) {
+        h.propsActionManager = parts.propsActionManager;
+        h.text = text;
+        h.idleText = idleText;
+        h.idleColor = text->color;
+        h.explainColor = Engine::Color::Hex(0xFFF3C4);
+    });
 }
 
 }  // namespace Corvane

@@ -20,6 +20,7 @@ class GemReorderPropsAction;
 class GlimmerManager;
 class HammerPropsAction;
 class PalleteSelectionUI;
+class PropsHintUI;
 struct GemModeParts;
 struct GemSO;
 struct PropsSO;
@@ -30,10 +31,9 @@ const std::vector<const PropsSO*>& PropsCatalog();
 const PropsSO* FindPropsSO(const std::string& propsName);
 
 struct GemModePropsOptions {
-    // The colour change offers this manager's level kinds (classic) ...
+    // The colour change offers this manager's level kinds; without one (time rush) the mode has
+    // no colour change and its bar no button for it.
     GlimmerManager* glimmerManager = nullptr;
-    // ... or, without one, these (time-rush: the current stage's kinds).
-    std::function<std::vector<const GemSO*>()> levelGemSOList;
 };
 
 struct GemModeProps {
@@ -53,5 +53,9 @@ struct GemModeProps {
 // section to the scene. `board` is `width` x `height` cells.
 GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, int width, int height,
                                const GemModePropsOptions& options);
+
+// The hint line on the HUD canvas, its centre `y` canvas units from the screen's middle (where the
+// board is placed from): `idleText`, or what a prop does the first time it is selected.
+PropsHintUI* AddPropsHintLine(GemModeParts& parts, float y, const std::string& idleText);
 
 }  // namespace Corvane

@@ -109,7 +109,7 @@ std::vector<UI::Button*> ButtonColumn(GameObject* panel, const std::vector<Butto
 Dialog BuildDialog(GameObject* canvas, const DialogLook& look) {
     Dialog d;
     d.root = UI::Filler(canvas, look.rootName);
-    d.root->AddComponent<UI::ModalPanel>();
+    d.modal = d.root->AddComponent<UI::ModalPanel>();
     d.backdrop = UI::Filler(d.root, look.backdropName);
     UI::Panel(d.backdrop, look.dim);
     d.panel = Box(d.root, look.panelName, {0.5f, 0.5f}, look.panelPosition, look.panelSize);
@@ -138,6 +138,7 @@ PauseQuestion BuildPauseQuestion(GameObject* pauseRoot, const std::string& title
                                 -18, 68, {210, 58});
     q.confirm = answers[0];
     q.cancel = answers[1];
+    d.modal->defaultButton = q.cancel;  // a stray Return never throws a run away
     return q;
 }
 

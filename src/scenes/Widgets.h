@@ -75,6 +75,7 @@ struct DialogLook {
 };
 struct Dialog {
     Engine::GameObject* root = nullptr;
+    Engine::UI::ModalPanel* modal = nullptr;  // on the root; set its defaultButton (what Return presses)
     Engine::GameObject* backdrop = nullptr;
     Engine::GameObject* panel = nullptr;
 };

@@ -137,11 +137,15 @@ Engine::AudioSource* AudioManager::PlaySound(const Engine::AudioClipRef& clip, f
     source->loop = loop;
     source->mute = mute;
     source->outputAudioMixerGroup = audioMixerGroup;
+    // A scene change takes this manager and its sources along: an effect (the click of the button
+    // that changed the scene) still plays out, and the music fades rather than stopping mid-wave.
+    source->playToEndWhenGone = audioMixerGroup != _musicMixerGroup;
+    source->fadeOutWhenGone = kMusicFadeSeconds;
     source->Play();
     if (!loop) Engine::Destroy(holder, clip ? clip->length() : 0.f);
     if (audioMixerGroup == _musicMixerGroup) {
         if (OwnsMusic()) {
-            _currentMusic->Stop();
+            _currentMusic->FadeOut(kMusicFadeSeconds);
             if (loop) Engine::Destroy(_currentMusic->gameObject());
         }
         _currentMusic = source;

@@ -19,6 +19,8 @@ class AudioManager : public Engine::Component {
 public:
     static constexpr int kVibrateMilliseconds = 30;
     static constexpr const char* kTempAudioSourceName = "Temp Audio Source";
+    // Music that is replaced or left behind by a scene change fades out over this long.
+    static constexpr float kMusicFadeSeconds = 0.15f;
 
     float _masterVolume = 1;
     const SoundCollectionSO* _soundCollectionSO = nullptr;

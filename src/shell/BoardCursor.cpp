@@ -18,13 +18,11 @@ namespace Corvane {
 using Engine::Input;
 using Engine::KeyCode;
 
-namespace {
-bool ModalOpen() {
+bool BoardCursor::DialogOpen() {
     for (auto* m : Engine::World::Instance().FindObjectsOfType<Engine::UI::ModalPanel>())
         if (m->isActiveAndEnabled()) return true;
     return false;
 }
-}  // namespace
 
 void BoardCursor::Awake() {
     if (!levelGrid) Engine::Log::Error("BoardCursor on '" + gameObject()->name + "': levelGrid is not set");
@@ -36,10 +34,11 @@ void BoardCursor::Step(int dx, int dy) {
     x_ = std::clamp(x_ + dx, 0, std::max(0, levelGrid->GetGridWidth() - 1));
     y_ = std::clamp(y_ + dy, 0, std::max(0, levelGrid->GetGridHeight() - 1));
     shown_ = true;
+    ++moves_;
 }
 
 bool BoardCursor::Tap() {
-    if (!levelGrid || !userInput || !levelGrid->grid || ModalOpen()) return false;
+    if (!levelGrid || !userInput || !levelGrid->grid || DialogOpen()) return false;
     Engine::Vector3 world = levelGrid->grid->GetWorldPosition(x_, y_);
     userInput->PressAt(world.xy());
     shown_ = true;
@@ -59,7 +58,7 @@ void BoardCursor::Update() {
     if (pauseDialog && Input::GetKeyDown(KeyCode::Escape)) {
         if (pauseDialog->IsShown())
             pauseDialog->OnCloseClick();
-        else if (!ModalOpen())
+        else if (!DialogOpen())
             pauseDialog->Show();
     }
     PlaceMarker();

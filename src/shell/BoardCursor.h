@@ -24,6 +24,11 @@ public:
 
     int X() const { return x_; }
     int Y() const { return y_; }
+    bool Shown() const { return shown_; }
+    // How often an arrow key has moved it: the hover preview follows whichever moved last.
+    int Moves() const { return moves_; }
+    // A dialog covers the board.
+    static bool DialogOpen();
     // Moves by (dx, dy) cells, kept on the board.
     void Step(int dx, int dy);
     // Taps the cursor cell; false when a dialog covers the board.
@@ -36,6 +41,7 @@ public:
 private:
     int x_ = 0, y_ = 0;
     bool shown_ = false;
+    int moves_ = 0;
     void PlaceMarker();
 };
 

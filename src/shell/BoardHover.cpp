@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SpriteRenderer.h"
 #include "platform/core/UI.h"
+#include "props/PropsActionManager.h"
+#include "shell/BoardCursor.h"
 
 namespace Corvane {
 
@@ -24,19 +26,37 @@ void BoardHover::Awake() {
     if (!points) Engine::Log::Error("BoardHover on '" + gameObject()->name + "': points is not set");
 }
 
+bool BoardHover::TargetCell(int& x, int& y) const {
+    if (fromCursor_ && cursor && cursor->Shown()) {
+        if (BoardCursor::DialogOpen()) return false;
+        x = cursor->X();
+        y = cursor->Y();
+        return true;
+    }
+    // A touch screen has no pointer resting anywhere; a mouse that never moved has no place yet.
+    if (Engine::Application::isMobilePlatform || !Input::mouseSeen() || Input::touchCount() > 0) return false;
+    // A tap there would land on a button or a dialog, not on the board.
+    if (Engine::EventSystem::IsPointerOverGameObject()) return false;
+    const Engine::Camera* camera = Engine::Camera::main();
+    if (!camera) return false;
+    Engine::Vector3 world = camera->ScreenToWorldPoint(Input::mousePosition());
+    levelGrid->GetXY({world.x, world.y, 0}, x, y);
+    return true;
+}
+
 std::optional<BoardHover::Group> BoardHover::Find(std::vector<std::pair<int, int>>& cells) const {
     cells.clear();
-    // A touch screen has no pointer resting anywhere; a mouse that never moved has no place yet.
-    if (Engine::Application::isMobilePlatform || !Input::mouseSeen() || Input::touchCount() > 0) return std::nullopt;
     if (!levelGrid || !levelGrid->grid || !points || (acceptsTap && !acceptsTap())) return std::nullopt;
-    // A tap there would land on a button or a dialog, not on the board.
-    if (Engine::EventSystem::IsPointerOverGameObject()) return std::nullopt;
-    const Engine::Camera* camera = Engine::Camera::main();
-    if (!camera) return std::nullopt;
-    Engine::Vector3 world = camera->ScreenToWorldPoint(Input::mousePosition());
     int x = 0, y = 0;
-    levelGrid->GetXY({world.x, world.y, 0}, x, y);
+    if (!TargetCell(x, y)) return std::nullopt;
     if (!levelGrid->IsValidPosition(x, y) || levelGrid->IsEmpty(x, y)) return std::nullopt;
+    if (propsActionManager && propsActionManager->HasSelectAction()) {
+        BasePropsAction* prop = propsActionManager->selectedAction;
+        for (const GemGridPosition* cell : prop->PreviewArea(levelGrid, x, y))
+            if (cell) cells.emplace_back(cell->x, cell->y);
+        if (cells.empty()) return std::nullopt;
+        return Group{x, y, static_cast<int>(cells.size()), 0, prop->propsSO ? prop->propsSO->propsName.c_str() : ""};
+    }
     const GemSO* kind = levelGrid->GetGemSO(x, y);
     if (propGemsFire && kind && kind->isProps) return std::nullopt;
     auto group = levelGrid->GetAllMatchGemGridPositions(x, y);
@@ -48,6 +68,14 @@ std::optional<BoardHover::Group> BoardHover::Find(std::vector<std::pair<int, int
 }
 
 void BoardHover::Update() {
+    // Whichever pointer moved last: the mouse, or the cursor's arrow keys.
+    const Engine::Vector2 mouse = Input::mousePosition().xy();
+    if (Input::mouseSeen() && (mouse.x != lastMouse_.x || mouse.y != lastMouse_.y)) fromCursor_ = false;
+    lastMouse_ = mouse;
+    if (cursor && cursor->Moves() != cursorMoves_) {
+        cursorMoves_ = cursor->Moves();
+        fromCursor_ = true;
+    }
     std::vector<std::pair<int, int>> cells;
     current_ = Find(cells);
     Draw(cells);
@@ -93,7 +121,7 @@ void BoardHover::Draw(const std::vector<std::pair<int, int>>& cells) {
                 Piece(lineColor, 22, at, across ? Vector2{s + w, w} : Vector2{w, s + w});
             }
         }
-        if (label) {
+        if (label && !current_->prop) {
             // Above the group, or under it when the group reaches the board's top row.
             label->text = '+';
             label->text += std::to_string(current_->points);
@@ -110,7 +138,7 @@ void BoardHover::Draw(const std::vector<std::pair<int, int>>& cells) {
             }
         }
     }
-    bool shown = current_.has_value();
+    bool shown = current_.has_value() && !current_->prop;
     if (label && label->enabled() != shown) label->SetEnabled(shown);
     if (labelBack && labelBack->enabled() != shown) labelBack->SetEnabled(shown);
     for (size_t i = used_; i < pieces_.size(); ++i)
@@ -123,9 +151,11 @@ void BoardHover::WriteState(nlohmann::json& root) const {
         return;
     }
     root["hover"] = {{"cell", {current_->x, current_->y}}, {"count", current_->count}, {"points", current_->points}};
+    if (current_->prop) root["hover"]["prop"] = current_->prop;
 }
 
-BoardHover* AddBoardHover(BaseLevelGrid& grid, std::function<bool()> acceptsTap, std::function<int(int)> points) {
+BoardHover* AddBoardHover(BaseLevelGrid& grid, std::function<bool()> acceptsTap, std::function<int(int)> points,
+                          PropsActionManager* props, BoardCursor* cursor) {
     auto* object = Engine::GameObject::Create("BoardHover");
     auto* plateObject = Engine::GameObject::Create("HoverPointsPlate", &object->transform);
     auto* plate = plateObject->AddComponent<Engine::SpriteRenderer>();
@@ -144,6 +174,8 @@ BoardHover* AddBoardHover(BaseLevelGrid& grid, std::function<bool()> acceptsTap,
         h.points = std::move(points);
         h.label = text;
         h.labelBack = plate;
+        h.propsActionManager = props;
+        h.cursor = cursor;
     });
 }
 

@@ -1,23 +1,41 @@
 #include "shell/GlimmerUI.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "gem/AIEventManager.h"
 #include "classic/GlimmerManager.h"
 #include "platform/core/Motion.h"
 #include "platform/core/Random.h"
+#include "platform/core/Saturating.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "shell/PauseDialogUI.h"
 
 namespace Corvane {
 
+// In integers: a float holds only 24 bits, so near the top of the range the count would show
+// numbers never scored (123456789 as 123456792) and 2147483647 would not fit back into an int.
+// The share of the gap is taken to six decimals, which the float clock holds, so that a tenth of
+// 5 points is the half it reads as and a second of 60 frames is half of two; halves round to the
+// even value.
 int GlimmerUI::CountUpStep(int shown, int target, float time, float animTime) {
     if (shown == target) return shown;
+    constexpr int64_t kWhole = 1'000'000;
     float f = Engine::Clamp01(time / animTime);
-    float v = static_cast<float>(shown) + static_cast<float>(target - shown) * f;
-    return static_cast<int>(std::nearbyint(v));
+    int64_t share = f > 0 ? std::llround(static_cast<double>(f) * kWhole) : 0;  // NaN counts as 0
+    if (share >= kWhole) return target;
+    // The gap fits in 33 bits and the share in 20: the product fits in 64.
+    int64_t product = (static_cast<int64_t>(target) - shown) * share;
+    int64_t step = product / kWhole, rest = product % kWhole;
+    if (rest < 0) {  // floor, for a count down
+        --step;
+        rest += kWhole;
+    }
+    int64_t value = shown + step;
+    if (2 * rest > kWhole || (2 * rest == kWhole && value % 2 != 0)) ++value;
+    return Engine::SaturateToInt(value);
 }
 
 void GlimmerUI::Awake() {

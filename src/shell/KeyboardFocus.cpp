@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/ArtKit.h"
+#include "shell/GlobalSettings.h"
 #include "platform/core/Input.h"
 #include "platform/core/UI.h"
 #include "platform/core/UIWidgets.h"
@@ -68,11 +69,18 @@ void KeyboardFocus::OnDestroy() {
 void KeyboardFocus::Update() {
     if (focused_ && !IsReachable(focused_)) focused_ = nullptr;
     if (Input::GetKeyDown(KeyCode::Tab)) Move(Input::GetKey(KeyCode::Shift) ? -1 : 1);
-    if (focused_ && Input::GetKeyDown(KeyCode::Return)) {
+    if (Input::GetKeyDown(KeyCode::Return)) {
+        // The focused button, else the open dialog's first one.
         Button* pressed = focused_;
-        pressed->Press();
-        // The press may have closed its dialog; the next Tab starts from the new screen.
-        if (!IsReachable(pressed)) focused_ = nullptr;
+        if (!pressed)
+            if (Engine::UI::ModalPanel* top = GlobalSettings::TopDialog(); top && IsReachable(top->defaultButton)) pressed = top->defaultButton;
+        if (pressed) {
+            pressed->Press();
+            // Answered: the board beneath (its cursor's tap) does not take the same press.
+            Input::UseKeyDown(KeyCode::Return);
+            // The press may have closed its dialog; the next Tab starts from the new screen.
+            if (!IsReachable(pressed)) focused_ = nullptr;
+        }
     }
     LateUpdateRing();
 }
@@ -97,7 +105,8 @@ void KeyboardFocus::WriteState(nlohmann::json& root) const {
 
 KeyboardFocus* AddKeyboardFocus() {
     auto* canvasObject = Engine::GameObject::Create("KeyboardFocusCanvas");
-    canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 90;
+    // Over everything, the sample ad too: Tab moves the focus over its buttons.
+    canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 20000;
     auto* ringObject = Engine::UI::Element(canvasObject, "FocusRing", {0, 0}, {0, 0}, {10, 10});
     auto* image = ringObject->AddComponent<Engine::UI::Image>();
     image->sprite = ArtKit::Get("focus_ring");

@@ -12,7 +12,8 @@ class Image;
 namespace Corvane {
 
 // Tab / Shift+Tab move a focus ring over the buttons a click could reach now (a dialog hides the
-// buttons beneath it); Return presses the focused one. One per scene, on its own top canvas.
+// buttons beneath it); Return presses the focused one, or with none focused the open dialog's
+// default button. One per scene, on its own top canvas.
 class KeyboardFocus : public Engine::Component, public Engine::IStateWriter {
 public:
     // The focus of the scene in play, or null (a board's Return then taps its cursor cell).

@@ -42,6 +42,10 @@ void TimeRushActionAI::StartGameMission(int width, int height, BaseLevelGrid::Cr
 
 void TimeRushActionAI::UpdateModeState() {
     if (state == State::MoveGridRowUp) RunOnce(&TimeRushActionAI::MoveGridRowUpRoutine);
+    // A due push does not wait on the player: a use waiting for an answer is cancelled, and the
+    // push follows once the cancelled use has fallen back to waiting.
+    if (state == State::Busy && !paused_ && propsActionManager && levelGrid->IsGrowupGridFull())
+        propsActionManager->CancelWaitingUse();
 }
 
 bool TimeRushActionAI::BeforeTap() {

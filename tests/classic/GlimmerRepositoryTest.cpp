@@ -29,6 +29,32 @@ TEST_F(GlimmerRepositoryTest, EveryWriteReachesTheFileAtOnce) {
     EXPECT_EQ(PreferenceStore::GetInt("maxScore", -1), 1700);
 }
 
+TEST_F(GlimmerRepositoryTest, AKillAfterTheFirstWriteOfASaveLeavesAPairTheGameShowed) {
+    // Stage 3 was entered with 1500 points; stage 4 is now entered with 2600. Whether the disk work
+    // is done at once or by the writer thread, the file holds one pair or the other, never
+    // stage 4 with 1500 points.
+    for (bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background saving" : "saving at once");
+        auto& repo = GlimmerRepository::Instance();
+        PreferenceStore::SetBackgroundSaving(background);
+        repo.Save(1500, 3);
+        PreferenceStore::WaitForSaves();
+        PreferenceStore::StopWritingAfterNextSave();
+        repo.Save(2600, 4);
+        PreferenceStore::SetBackgroundSaving(false);
+        PreferenceStore::Open(dataDir.string());
+        int level = PreferenceStore::GetInt("glimmer_level", -1), score = PreferenceStore::GetInt("glimmer_score", -1);
+        EXPECT_TRUE((level == 3 && score == 1500) || (level == 4 && score == 2600)) << level << ", " << score;
+        // A restart after a game over writes the lost stage back into an empty store, whole.
+        repo.Reset();
+        PreferenceStore::WaitForSaves();
+        PreferenceStore::StopWritingAfterNextSave();
+        repo.Save(900, 2);
+        PreferenceStore::Open(dataDir.string());
+        EXPECT_EQ(PreferenceStore::HasKey("glimmer_level"), PreferenceStore::HasKey("glimmer_score"));
+    }
+}
+
 TEST_F(GlimmerRepositoryTest, ResetForgetsTheProgressButKeepsTheBestScore) {
     auto& repo = GlimmerRepository::Instance();
     repo.Save(800, 4);

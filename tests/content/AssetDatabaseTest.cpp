@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <sys/stat.h>
 
 #include "content/AssetDatabase.h"
 #include "content/LevelSO.h"
@@ -260,6 +262,35 @@ TEST_F(BrokenContent, EachFaultGivesOneLineNamingFileEntryAndField) {
         EXPECT_EQ(error->find('\n'), std::string::npos) << *error;
         for (const std::string& part : c.expected) EXPECT_THAT(*error, HasSubstr(part));
         EXPECT_FALSE(db.IsLoaded());
+    }
+}
+
+TEST_F(BrokenContent, AFileThatIsNotRegularIsAContentErrorNotAHang) {
+    // A FIFO would block the start for ever and a device would be read until memory runs out.
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"gems.json", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"sounds.json", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"praise.json", [](const fs::path& p) { fs::create_directories(p); }},
+        {"levels.json", [](const fs::path& p) {
+             std::ofstream(p) << std::string(AssetDatabase::kMaxFileBytes + 1, ' ');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        for (auto& entry : fs::directory_iterator(GLIMMER_SOURCE_ASSETS))
+            fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::overwrite_existing);
+        fs::remove(folder / c.file);
+        c.make(folder / c.file);
+        AssetDatabase db;
+        auto error = db.Load(folder.string());
+        ASSERT_TRUE(error);
+        EXPECT_THAT(*error, HasSubstr(c.file));
+        EXPECT_THAT(*error, HasSubstr("cannot be read ("));
+        EXPECT_EQ(error->find('\n'), std::string::npos) << *error;
+        fs::remove_all(folder / c.file);
     }
 }
 

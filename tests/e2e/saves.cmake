@@ -18,6 +18,10 @@ add_test(NAME e2e.saves.autoplay_menu_unlocked_time_rush
 # `python3 tests/e2e/saves/kill.py build/release/glimmerloom /tmp/kill 1000` runs more.
 find_package(Python3 COMPONENTS Interpreter)
 if(Python3_Interpreter_FOUND)
+  # Bad command lines, scripts and content files end the start with one line; an early SIGTERM exits 143.
+  add_test(NAME e2e.saves.outside_input_refused
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/outside_input.py
+                   $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-data/outside-input)
   if(GLIMMER_SANITIZE)
     set(kills 40)
   else()
@@ -27,4 +31,10 @@ if(Python3_Interpreter_FOUND)
            COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/kill.py
                    $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-data/kill ${kills})
   set_tests_properties(e2e.saves.kill_test PROPERTIES TIMEOUT 5400 COST 10000)
+  # The classic game killed while it saves stages: every stored stage and score is a pair it showed.
+  math(EXPR classic_kills "${kills} / 3")
+  add_test(NAME e2e.saves.kill_test_classic
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/tests/e2e/saves/kill.py
+                   $<TARGET_FILE:glimmerloom> ${CMAKE_BINARY_DIR}/e2e-data/kill-classic ${classic_kills} 1 GlimmerGameScene)
+  set_tests_properties(e2e.saves.kill_test_classic PROPERTIES TIMEOUT 5400 COST 5000)
 endif()

@@ -86,4 +86,19 @@ TEST_F(PropsInClassicTest, ANewGameDuringAPropUseDropsTheUse) {
     EXPECT_EQ(manager->GetScore(), 0);
 }
 
+// The aborted use never calls back, so nothing else would let go of the prop: the first tap on
+// the new board would use it again for free.
+TEST_F(PropsInClassicTest, ANewGameDuringAPropUseLeavesNothingSelected) {
+    Begin({"AAAA", "BBBB", "AAAA", "BBBB"}, 1000);
+    ai->SetPropsAction(hammer);
+    TapCell(1, 1);
+    ASSERT_FALSE(hammer->IsIdle());
+    manager->NewGame();
+    EXPECT_FALSE(props->HasSelectAction());
+    ASSERT_TRUE(RunUntilWaiting());
+    TapCell(0, 0);
+    EXPECT_TRUE(hammer->IsIdle()) << "the tap is an ordinary one";
+    EXPECT_NE(ai->state, State::Busy);
+}
+
 }  // namespace

@@ -6,11 +6,17 @@
 
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
+#include "gem/Toast.h"
+#include "props/PropsHints.h"
+#include "props/PropsRepository.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Camera.h"
+#include "platform/core/Input.h"
 #include "platform/core/Network.h"
 #include "platform/core/StateDump.h"
 #include "props/ActionButtonSingleUI.h"
+#include "props/ChangePropsAction.h"
 #include "props/GemFrozenPropsAction.h"
 #include "props/PalleteSelectionUI.h"
 #include "props/PropsActionManager.h"
@@ -20,6 +26,7 @@
 #include "services/AdsController.h"
 #include "services/Analytic.h"
 #include "services/TimeUtils.h"
+#include "shell/PauseDialogUI.h"
 #include "support/FakeAdsSdk.h"
 #include "support/FakeAnalyticsSdk.h"
 #include "support/PresentationFixture.h"
@@ -148,6 +155,43 @@ TEST_F(PropsBarTest, RefillSelectApplyAndPayTenPerCell) {
     EXPECT_TRUE(heard);
 }
 
+// The hint line under the bar explains a prop the first time it is selected, once per player;
+// a refill says in the toast what it brought.
+TEST_F(PropsBarTest, APropIsExplainedTheFirstTimeAndARefillSaysWhatCame) {
+    Load();
+    auto* hintLine = world().FindObjectOfType<Corvane::PropsHintUI>();
+    auto* toastBanner = world().FindObjectOfType<Corvane::Toast>(true);
+    ASSERT_TRUE(hintLine && hintLine->text && toastBanner && toastBanner->toastText);
+    Engine::UI::Text* hint = hintLine->text;
+    Engine::UI::Text* toast = toastBanner->toastText;
+    const std::string idle = hint->text;
+    EXPECT_EQ(idle, "Tap two or more touching gems of a kind");
+    ClickObject("PropsButton_hammer");
+    Corvane::AdsController::Instance()->ReardedVideoOnAdRewardedEvent({}, {});
+    EXPECT_EQ(toast->text, "+1 Hammer");
+    EXPECT_EQ(hint->text, idle) << "a refill selects nothing";
+
+    ClickObject("PropsButton_hammer");
+    EXPECT_EQ(hint->text, "Hammer: tap a gem to knock it out");
+    EXPECT_EQ(Engine::PreferenceStore::GetInt(Corvane::PropsHintUI::Key("hammer"), 0), 1);
+    ClickObject("PropsButton_hammer");  // pressed again: still explained
+    EXPECT_EQ(hint->text, "Hammer: tap a gem to knock it out");
+    TapCell(3, 9);
+    StepSeconds(1.2f);
+    EXPECT_FALSE(props->HasSelectAction());
+    EXPECT_EQ(hint->text, idle);
+
+    // Explained once: the next selection of the hammer keeps the line; the bomb has its own words.
+    Corvane::PropsRepository::Instance().SetPropsCount(Corvane::FindPropsSO("hammer"), 1);
+    Corvane::PropsRepository::Instance().SetPropsCount(Corvane::FindPropsSO("bomb"), 1);
+    ClickObject("PropsButton_hammer");
+    EXPECT_EQ(hint->text, idle);
+    ClickObject("PropsButton_bomb");
+    EXPECT_EQ(hint->text, "Bomb: tap a gem to blast the 3 \xC3\x97 3 around it");
+    ClickObject("PropsButton_hammer");
+    EXPECT_EQ(hint->text, idle);
+}
+
 TEST_F(PropsBarTest, EachPropIsHeard) {
     for (auto* kind : Corvane::PropsCatalog()) PropsRepository::Instance().SetPropsCount(kind, 1);
     Load();
@@ -192,6 +236,50 @@ TEST_F(PropsBarTest, ThePaletteOffersTheLevelKindsAndItsBackdropCancels) {
     EXPECT_EQ(Button("change")->GetCount(), 0);
     StepSeconds(1);
     EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser);
+}
+
+TEST_F(PropsBarTest, APauseClosesThePaletteFirstAndItsButtonsWork) {
+    Load();
+    auto* grid = ai->GetGlimmerLevelGrid();
+    auto* pallete = world().FindObjectOfType<Corvane::PalleteSelectionUI>(true);
+    auto* pause = world().FindObjectOfType<Corvane::PauseDialogUI>(true);
+    const Corvane::GemSO* before = grid->GetGemSO(4, 4);
+    // By Escape and by the application losing focus.
+    for (bool background : {false, true}) {
+        PropsRepository::Instance().SetPropsCount(Corvane::FindPropsSO("change"), 1);
+        ClickObject("PropsButton_change");
+        TapCell(4, 4);
+        ASSERT_TRUE(pallete->IsShown());
+        if (background) {
+            world().SendApplicationPause(true);
+            world().SendApplicationPause(false);
+        } else {
+            Queue([] { Engine::Input::PressKey(Engine::KeyCode::Escape); });
+            Step();
+            Queue([] { Engine::Input::ReleaseKey(Engine::KeyCode::Escape); });
+        }
+        Step();
+        ASSERT_TRUE(pause->IsShown()) << background;
+        EXPECT_FALSE(pallete->IsShown()) << background << ": not drawn over the dialog";
+        EXPECT_EQ(grid->GetGemSO(4, 4), before) << background << ": cancelled, the cell as it was";
+        EXPECT_EQ(Button("change")->GetCount(), 0) << background << ": the unit stays taken";
+        EXPECT_FALSE(props->HasSelectAction()) << background;
+        StepSeconds(0.3f);
+        ClickObject("PauseResumeButton");
+        EXPECT_FALSE(pause->IsShown()) << background << ": Resume resumes";
+        StepSeconds(1);
+        EXPECT_EQ(ai->state, GlimmerActionAI::State::WaitingForUser) << background;
+    }
+}
+
+TEST_F(PropsBarTest, TimeRushHasNoColourChange) {
+    Corvane::RegisterAllScenes();
+    world().LoadSceneImmediate("TimeRushGameScene");
+    Step();
+    EXPECT_EQ(Button("change"), nullptr);
+    for (const char* name : {"hammer", "bomb", "flash", "frozen", "reorder"}) EXPECT_NE(Button(name), nullptr) << name;
+    EXPECT_EQ(world().FindObjectOfType<Corvane::ChangePropsAction>(true), nullptr);
+    EXPECT_EQ(world().FindObjectOfType<Corvane::PalleteSelectionUI>(true), nullptr);
 }
 
 TEST_F(PropsBarTest, FrozenBoardSnowsAndThaws) {

@@ -201,6 +201,23 @@ TEST_F(AudioManagerTest, SwitchingMusicRestartsItMutedThenAudible) {
     EXPECT_EQ(manager->_currentMusic->gameObject()->name, "Temp Audio Source");
 }
 
+TEST_F(AudioManagerTest, ASceneChangeLetsEffectsPlayOutAndFadesTheMusic) {
+    AddManager();
+    SettingRepository::Instance().SetSettingEnable(&music, false);  // a replaced track fades too
+    Step();
+    ASSERT_EQ(Music().size(), 2u);
+    EXPECT_FLOAT_EQ(Music()[0]->fadeOut, AudioManager::kMusicFadeSeconds);
+    Corvane::AIEventManager::OnUIAction.Raise();  // the button's click...
+    const int click = Last().id;
+    Engine::Destroy(manager->gameObject());  // ...then its scene goes
+    Step();
+    EXPECT_TRUE(audio->IsPlaying(click)) << "the click is heard to its end";
+    EXPECT_FLOAT_EQ(Music()[1]->fadeOut, AudioManager::kMusicFadeSeconds) << "the music fades, no step to silence";
+    EXPECT_TRUE(Music()[1]->stopped);
+    StepSeconds(0.6f);
+    EXPECT_FALSE(audio->IsPlaying(click));
+}
+
 TEST_F(AudioManagerTest, TheMusicHoldsInTheBackground) {
     AddManager();
     Engine::World::Instance().SendApplicationPause(true);

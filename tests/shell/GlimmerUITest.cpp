@@ -60,6 +60,33 @@ TEST(GlimmerUICountUp, RoundsHalvesToEvenAndCountsDownToo) {
         EXPECT_EQ(GlimmerUI::CountUpStep(c.shown, c.target, c.time, 2), c.expected) << c.shown << "->" << c.target << " at " << c.time;
 }
 
+TEST(GlimmerUICountUp, CountsExactlyUpToTheTopOfTheRange) {
+    struct Case {
+        int shown, target;
+        float time;
+        int expected;
+    } cases[] = {
+        {0, 2147483647, 2, 2147483647},
+        {0, 123456789, 2, 123456789},
+        {0, 123456789, 1, 61728394},           // 61728394.5 rounds to the even value
+        {2147483647, 0, 1, 1073741824},         // 1073741823.5 rounds to the even value
+        {-2147483647 - 1, 2147483647, 1, 0},   // the largest gap: -0.5 rounds to 0
+        {2147483000, 2147483647, 0.5f, 2147483162},  // 161.75 of 647 points
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GlimmerUI::CountUpStep(c.shown, c.target, c.time, 2), c.expected) << c.shown << "->" << c.target << " at " << c.time;
+    // Frame by frame from 0 the count only climbs and lands on the stored score itself.
+    int shown = 0;
+    float time = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        time += 1.f / 60;
+        int next = GlimmerUI::CountUpStep(shown, 2147483647, time, 2);
+        ASSERT_GE(next, shown) << frame;
+        shown = next;
+    }
+    EXPECT_EQ(shown, 2147483647);
+}
+
 class MissonTargetUITest : public Testing::WorldFixture {};
 
 TEST_F(MissonTargetUITest, StageTextHasOneColouredPiecePerCharacterCyclingTheShuffledPalette) {

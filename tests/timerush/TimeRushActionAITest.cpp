@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "board/BaseLevelGrid.h"
+#include "props/ChangePropsAction.h"
+#include "props/HammerPropsAction.h"
+#include "props/PalleteSelectionUI.h"
 #include "props/PropsActionManager.h"
 #include "timerush/TimeRushFixture.h"
 
@@ -234,6 +237,58 @@ TEST_F(TimeRushActionAITest, ALonePropGemFiresOnASingleTap) {
     EXPECT_EQ(Rows()[9], "..AB....") << "the prop gem went, the rest fell and closed toward the middle";
     TapCell(1, 0);  // a lone ordinary gem: nothing
     EXPECT_EQ(ai->state, State::WaitingForUser);
+}
+
+TEST_F(TimeRushActionAITest, ANewGameDuringAPropUseLeavesNothingSelected) {
+    Corvane::PropsSO hammerSO{"hammer"};
+    auto* holder = world().CreateObject("Props");
+    auto* hammer = holder->AddComponentWith<Corvane::HammerPropsAction>([&](auto& p) { p.propsSO = &hammerSO; });
+    auto* props = holder->AddComponent<Corvane::PropsActionManager>();
+    ai->propsActionManager = props;
+    Draw({"........", "........", "........", "........", "........", "........", "........", "AA......", "BB......",
+          "CC......"});
+    ai->SetPropsAction(hammer);
+    TapCell(0, 0);
+    ASSERT_FALSE(hammer->IsIdle());
+    manager->NewGame();
+    EXPECT_FALSE(props->HasSelectAction());
+    growup->StopGroup();
+    Draw({"........", "........", "........", "........", "........", "........", "........", "........", "........",
+          "AB......"});
+    TapCell(0, 0);  // a lone gem: an ordinary tap does nothing; the hammer would have taken it
+    EXPECT_TRUE(hammer->IsIdle());
+    EXPECT_EQ(ai->state, State::WaitingForUser);
+    EXPECT_EQ(Rows()[9], "AB......");
+}
+
+// The colour change is not offered in time rush, but a use that waits on the player must not hold
+// a due push for ever: the push closes the palette as a cancel would, then goes ahead.
+TEST_F(TimeRushActionAITest, ADuePushCancelsAPaletteThatWaitsOnThePlayer) {
+    Corvane::PropsSO changeSO{"change"};
+    auto* palleteObject = world().CreateObject("Pallete");
+    auto* pallete = palleteObject->AddComponent<Corvane::PalleteSelectionUI>();
+    auto* holder = world().CreateObject("Props");
+    auto* change = holder->AddComponentWith<Corvane::ChangePropsAction>([&](auto& p) {
+        p.propsSO = &changeSO;
+        p.palleteSelectionUI = pallete;
+        p.palleteGemSO = Kind('F');
+        p.avaliableGemSOList = [this] { return std::vector<const Corvane::GemSO*>{Kind('A'), Kind('B')}; };
+    });
+    ai->propsActionManager = holder->AddComponent<Corvane::PropsActionManager>();
+    Step();
+    Draw({"........", "........", "........", "........", "........", "........", "........", "........", "........",
+          "AB......"});
+    ai->SetPropsAction(change);
+    TapCell(0, 0);
+    ASSERT_TRUE(pallete->IsShown());
+    Step(120);
+    EXPECT_EQ(ai->state, State::Busy) << "the palette waits on the player";
+    FillGrowth("CDCDCDCD");
+    StepUntil([this] { return !pushFrames.empty(); }, 2);
+    ASSERT_EQ(pushFrames.size(), 1u) << "the push came";
+    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_TRUE(change->IsIdle());
+    EXPECT_EQ(Rows()[8], "..AB....") << "the cell as it was (closed toward the middle), moved up a row";
 }
 
 }  // namespace

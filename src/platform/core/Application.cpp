@@ -3,17 +3,20 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include "platform/core/Log.h"
 #include "platform/core/ResetRegistry.h"
+#include "platform/core/SafeFile.h"
 
 namespace Engine {
 namespace {
@@ -31,6 +34,7 @@ extern "C" void OnInterrupt(int sig) {
 
 bool Application::isHeadless = false;
 bool Application::isMobilePlatform = false;
+std::function<void(const std::string&)> Application::copyReplayLinkHandler;
 bool Application::canOpenBrowser = false;
 std::function<void(const std::string&)> Application::openURLHandler;
 
@@ -50,6 +54,13 @@ void Application::InstallInterruptHandlers() {
     action.sa_flags = SA_RESTART;  // file writes in progress carry on
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // A signal blocked by the starting process stays blocked across exec: it would never reach
+    // the handlers, and one already pending arrives now, counted like any other.
+    sigset_t ours;
+    sigemptyset(&ours);
+    sigaddset(&ours, SIGINT);
+    sigaddset(&ours, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
 int Application::InterruptSignal() { return g_interrupt; }
@@ -83,9 +94,22 @@ bool Application::LockPersistentDataPath(std::string& error) {
     return true;
 #else
     std::string path = (std::filesystem::path(persistentDataPath()) / kLockFileName).string();
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return true;
+    std::string why;
+    int fd = SafeFile::OpenInPlace(path, O_RDWR | O_CREAT, why);
+    if (fd < 0) {
+        // No lock and no way to make one: the folder takes no new file, so nothing can be saved
+        // there to guard (the saves fail and say so). Anything else at the name is refused.
+        struct stat entry {};
+        if (::lstat(path.c_str(), &entry) != 0 && (errno == ENOENT || errno == ENOTDIR)) return true;
+        error = "The lock file " + path + " cannot be taken (" + why + "); remove it or use --data-dir";
+        return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            error = "The lock file " + path + " cannot be taken (" + std::strerror(errno) + "); use --data-dir";
+            ::close(fd);
+            return false;
+        }
         char pid[32] = {};
         ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
         std::string holder = n > 0 ? std::string(pid, static_cast<size_t>(n)) : std::string();

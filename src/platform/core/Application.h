@@ -23,9 +23,10 @@ public:
     // $GLIMMERLOOM_DATA_DIR, else $XDG_DATA_HOME/glimmerloom, else ~/.local/share/glimmerloom.
     static std::string DefaultDataPath();
     // Takes the advisory lock "glimmerloom.lock" in the data folder for the rest of the process,
-    // so that one program at a time writes it. False, with `error` saying so in one line, when
-    // another process holds it. A folder where the lock cannot be created cannot be written at
-    // all, so the run goes on (its saves fail and say so).
+    // so that one program at a time writes it. False, with `error` saying why in one line, when
+    // another process holds it or the lock file cannot be used (a folder, a link, which is never
+    // followed, a file that may not be written). A folder where no lock file exists and none can
+    // be created cannot be written at all, so the run goes on (its saves fail and say so).
     static bool LockPersistentDataPath(std::string& error);
     static void UnlockPersistentDataPath();
     static constexpr const char* kLockFileName = "glimmerloom.lock";
@@ -42,6 +43,9 @@ public:
     static void OpenURL(const std::string& url);
     static std::function<void(const std::string&)> openURLHandler;
     static bool canOpenBrowser;
+    // Set where a page can hand out links (the browser build): copies a link that opens the
+    // replay of `code` to the clipboard.
+    static std::function<void(const std::string& code)> copyReplayLinkHandler;
 };
 
 }  // namespace Engine

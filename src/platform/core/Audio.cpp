@@ -75,6 +75,13 @@ void Audio::SetVolume(int voice, float volume, bool mute) {
 void Audio::SetPaused(int voice, bool paused) {
     if (voice > 0) Backend().SetPaused(voice, paused);
 }
+void Audio::FadeOut(int voice, float seconds) {
+    if (voice <= 0) return;
+    if (seconds <= 0)
+        Backend().Stop(voice);
+    else
+        Backend().FadeOut(voice, seconds);
+}
 void Audio::StopAll() { Backend().StopAll(); }
 
 void Audio::SetGroupMute(AudioGroup group, bool mute) {
@@ -123,8 +130,23 @@ void AudioSource::Update() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::FadeOut(float seconds) {
+    Audio::FadeOut(voice_, seconds);
+    voice_ = 0;
+}
+
+void AudioSource::LetGo() {
+    if (!voice_) return;
+    if (playToEndWhenGone && !loop)
+        voice_ = 0;  // the backend plays it out and frees it
+    else if (fadeOutWhenGone > 0)
+        FadeOut(fadeOutWhenGone);
+    else
+        Stop();
+}
+
+void AudioSource::OnDisable() { LetGo(); }
+void AudioSource::OnDestroy() { LetGo(); }
 
 // --- SilentAudio
 
@@ -184,6 +206,14 @@ void SilentAudio::SetPaused(int voice, bool paused) {
     } else {
         v->endTime = Time::time + v->remainingWhenPaused;
     }
+}
+
+void SilentAudio::FadeOut(int voice, float seconds) {
+    // Nothing to hear: the voice ends at once, with the fade it was given on record.
+    Voice* v = Find(voice);
+    if (!v || !IsPlaying(voice)) return;
+    v->fadeOut = seconds;
+    v->stopped = true;
 }
 
 void SilentAudio::SetGroupMute(AudioGroup group, bool mute) { groupMuted[Index(group)] = mute; }

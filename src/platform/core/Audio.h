@@ -33,6 +33,8 @@ public:
     virtual void SetVolume(int voice, float volume, bool mute) = 0;
     // Holds a playing sound where it is (still "playing"), or lets it go on from there.
     virtual void SetPaused(int voice, bool paused) = 0;
+    // Lowers a playing sound smoothly to silence over `seconds`, then stops it: no click.
+    virtual void FadeOut(int voice, float seconds) = 0;
     virtual void SetGroupMute(AudioGroup group, bool mute) = 0;
     virtual void StopAll() = 0;
 };
@@ -57,6 +59,7 @@ public:
     static bool IsPlaying(int voice);
     static void SetVolume(int voice, float volume, bool mute);
     static void SetPaused(int voice, bool paused);
+    static void FadeOut(int voice, float seconds);
     static void StopAll();
 
     // Silences a whole group (both for --mute); sounds keep their place and come back on unmute.
@@ -80,9 +83,16 @@ public:
     bool mute = false;
     bool playOnAwake = false;  // starts in Start()
     AudioGroup outputAudioMixerGroup = AudioGroup::Effects;
+    // When the source is disabled or destroyed: a sound that does not loop plays on to its end
+    // (the click of a button that changes the scene)...
+    bool playToEndWhenGone = false;
+    // ...or a playing sound fades out over this many seconds instead of stopping mid-wave.
+    float fadeOutWhenGone = 0;
 
     void Play();
     void Stop();
+    // Fades the playing sound out over `seconds`; the source lets go of it at once.
+    void FadeOut(float seconds);
     // Holds the sound at its place; UnPause goes on from there. Play and Stop clear the hold.
     void Pause();
     void UnPause();
@@ -96,6 +106,7 @@ public:
     void OnDestroy() override;
 
 private:
+    void LetGo();
     int voice_ = 0;
     float appliedVolume_ = 1;
     bool appliedMute_ = false;
@@ -110,6 +121,7 @@ public:
     bool IsPlaying(int voice) const override;
     void SetVolume(int voice, float volume, bool mute) override;
     void SetPaused(int voice, bool paused) override;
+    void FadeOut(int voice, float seconds) override;
     void SetGroupMute(AudioGroup group, bool mute) override;
     void StopAll() override;
 
@@ -123,6 +135,7 @@ public:
         double startTime = 0;
         double endTime = 0;  // game time it ends by itself (loops: never)
         bool stopped = false;
+        float fadeOut = 0;  // seconds of the fade it was given, if any
     };
     bool groupMuted[2] = {false, false};
 

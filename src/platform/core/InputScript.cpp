@@ -4,11 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <locale>
 #include <sstream>
 
+#include "platform/core/SafeFile.h"
 #include "platform/core/Screen.h"
 #include "platform/core/World.h"
 
@@ -84,7 +84,8 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         for (std::string s; words >> s;) w.push_back(s);
         if (w.empty() || w[0][0] == '#') continue;
         auto fail = [&](const std::string& why) {
-            error = source + " line " + std::to_string(number) + ": " + why + " in '" + line + "'";
+            std::string quoted = line.size() > kQuotedChars ? line.substr(0, kQuotedChars) + "..." : line;
+            error = source + " line " + std::to_string(number) + ": " + why + " in '" + quoted + "'";
             return std::nullopt;
         };
         Event e;
@@ -120,14 +121,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "input script '" + path + "' could not be read";
+    std::optional<std::string> text;
+    std::string why;
+    if (!SafeFile::ReadAll(path, kMaxFileBytes, text, why) || !text) {
+        error = "input script '" + path + "' could not be read (" + (why.empty() ? "there is no such file" : why) + ")";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), "input script '" + path + "'", error);
+    return Parse(*text, "input script '" + path + "'", error);
 }
 
 int64_t InputScript::LastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
@@ -135,8 +135,9 @@ int64_t InputScript::LastFrame() const { return events_.empty() ? 0 : events_.ba
 void InputScript::Apply(int64_t frame) {
     for (KeyCode k : heldKeys_) Input::ReleaseKey(k);
     heldKeys_.clear();
-    for (const Event& e : events_) {
-        if (e.frame != frame) continue;
+    while (next_ < events_.size() && events_[next_].frame < frame) ++next_;  // frames never applied
+    for (; next_ < events_.size() && events_[next_].frame == frame; ++next_) {
+        const Event& e = events_[next_];
         Vector2 screen{e.x, Screen::height - e.y};
         switch (e.kind) {
             case Kind::Down:

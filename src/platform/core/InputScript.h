@@ -31,16 +31,25 @@ public:
     };
 
     static std::optional<InputScript> Parse(const std::string& text, const std::string& sourceName, std::string& error);
+    // Reads a regular file of at most kMaxFileBytes; a FIFO, a device or a folder is refused.
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
+    static constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
+    // An error quotes at most this many characters of the bad line.
+    static constexpr size_t kQuotedChars = 120;
 
-    // Feeds the events of `frame` into Input (and pauses or resumes the world).
+    // Feeds the events of `frame` into Input (and pauses or resumes the world). Frames go
+    // forward: the events are replayed in order from a cursor, and those of a frame that was
+    // never applied are passed over.
     void Apply(int64_t frame);
+    // Events not yet replayed or passed over.
+    size_t Pending() const { return events_.size() - next_; }
     const std::vector<Event>& events() const { return events_; }
     // Frame of the last event (0 when empty).
     int64_t LastFrame() const;
 
 private:
     std::vector<Event> events_;
+    size_t next_ = 0;  // the first event not yet replayed
     std::vector<KeyCode> heldKeys_;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/core/PreferenceStore.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 #ifndef __EMSCRIPTEN__
 #include <condition_variable>
 #include <mutex>
@@ -25,8 +27,9 @@ std::map<std::string, int> g_values;
 std::string g_folder;
 bool g_open = false;
 bool g_failBeforeRename = false;
-bool g_reportedWriteFailure = false;
-std::optional<std::map<std::string, int>> g_sandboxed;  // the values the sandbox began with  // one line per folder, not one per save
+std::atomic<int> g_savesLeft{-1};  // test seam: saves still allowed to reach the disk, -1 for no limit
+bool g_reportedWriteFailure = false;  // one line per folder, not one per save
+std::optional<std::map<std::string, int>> g_sandboxed;  // the values the sandbox began with
 
 void ReportWriteFailure(const std::string& line) {
     if (g_reportedWriteFailure) return;
@@ -36,6 +39,7 @@ void ReportWriteFailure(const std::string& line) {
 
 // Writes `text` as the store's file in `folder`; false with `error` when it could not.
 bool WriteStore(const std::string& folder, const std::string& text, std::string& error) {
+    if (g_savesLeft == 0) return true;  // the process is "dead": nothing more reaches the disk
     fs::path file = fs::path(folder) / PreferenceStore::kFileName;
     auto temporary = SafeFile::WriteTemporary(file.string(), text, error);
     if (!temporary) {
@@ -51,6 +55,7 @@ bool WriteStore(const std::string& folder, const std::string& text, std::string&
         error = "Cannot replace the preference file: " + error;
         return false;
     }
+    if (g_savesLeft > 0) --g_savesLeft;
     return true;
 }
 
@@ -141,6 +146,65 @@ void SetAside(const fs::path& file) {
 }
 }  // namespace
 
+namespace {
+// Reads the file as one object of integers. An integer too long even for 64 bits reaches the
+// reader as a float with its text: it is out of range, as one beyond 32 bits is, not corrupt.
+class StoreReader : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::string problem;  // why the file is not an object of integers; empty when it is
+    std::map<std::string, int> values;
+    std::vector<std::pair<std::string, std::string>> outOfRange;  // key, the number as written
+
+    bool null() override { return NotInteger(); }
+    bool boolean(bool) override { return NotInteger(); }
+    bool number_integer(number_integer_t v) override { return Integer(v >= INT_MIN && v <= INT_MAX, v, std::to_string(v)); }
+    bool number_unsigned(number_unsigned_t v) override {
+        bool fits = v <= static_cast<uint64_t>(INT_MAX);
+        return Integer(fits, fits ? static_cast<int64_t>(v) : 0, std::to_string(v));
+    }
+    bool number_float(number_float_t, const string_t& text) override {
+        size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+        if (text.size() > sign && text.find_first_not_of("0123456789", sign) == std::string::npos)
+            return Integer(false, 0, text);
+        return NotInteger();
+    }
+    bool string(string_t&) override { return NotInteger(); }
+    bool binary(binary_t&) override { return NotInteger(); }
+    bool start_object(size_t) override { return depth_++ == 0 || NotInteger(); }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(size_t) override { return NotInteger(); }
+    bool end_array() override { return true; }
+    bool key(string_t& key) override {
+        key_ = key;
+        return true;
+    }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override {
+        if (problem.empty()) problem = "it is not valid JSON";
+        return false;
+    }
+
+private:
+    bool NotInteger() {
+        problem = depth_ == 0 ? "it is not a JSON object" : "the value of \"" + key_ + "\" is not an integer";
+        return false;
+    }
+    bool Integer(bool fits, int64_t value, std::string text) {
+        if (depth_ == 0) return NotInteger();
+        values.erase(key_);
+        if (fits)
+            values[key_] = static_cast<int>(value);
+        else
+            outOfRange.emplace_back(key_, std::move(text));
+        return true;
+    }
+    int depth_ = 0;
+    std::string key_;
+};
+}  // namespace
+
 void PreferenceStore::Open(const std::string& folder) {
     WaitForSaves();
     g_values.clear();
@@ -148,23 +212,15 @@ void PreferenceStore::Open(const std::string& folder) {
     g_folder = folder;
     g_open = true;
     g_reportedWriteFailure = false;
+    g_savesLeft = -1;
     fs::path file = fs::path(folder) / kFileName;
     std::optional<std::string> text;
     std::string problem;
-    nlohmann::json doc;
+    StoreReader reader;
     if (SafeFile::ReadAll(file.string(), kMaxFileBytes, text, problem)) {
         if (!text) return;  // first start
-        doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded())
-            problem = "it is not valid JSON";
-        else if (!doc.is_object())
-            problem = "it is not a JSON object";
-        else
-            for (auto& [key, value] : doc.items())
-                if (!value.is_number_integer()) {
-                    problem = "the value of \"" + key + "\" is not an integer";
-                    break;
-                }
+        if (!nlohmann::json::sax_parse(*text, &reader) && reader.problem.empty()) reader.problem = "it is not valid JSON";
+        problem = reader.problem;
     }
     if (!problem.empty()) {
         // Kept aside, so the first save cannot replace values that may still be recovered.
@@ -172,16 +228,10 @@ void PreferenceStore::Open(const std::string& folder) {
         SetAside(file);
         return;
     }
-    for (auto& [key, value] : doc.items()) {
-        bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                                               : value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
-        if (!fits) {
-            Log::Error("The preference file " + file.string() + ": the value of \"" + key + "\" (" + value.dump() +
-                       ") is outside the integer range; dropped");
-            continue;
-        }
-        g_values[key] = static_cast<int>(value.get<int64_t>());
-    }
+    for (auto& [key, number] : reader.outOfRange)
+        Log::Error("The preference file " + file.string() + ": the value of \"" + key + "\" (" + number +
+                   ") is outside the integer range; dropped");
+    g_values = std::move(reader.values);
 }
 
 void PreferenceStore::EnsureOpen() {
@@ -220,6 +270,7 @@ void PreferenceStore::DeleteAll() {
 }
 
 void PreferenceStore::FailNextSaveBeforeRename() { g_failBeforeRename = true; }
+void PreferenceStore::StopWritingAfterNextSave() { g_savesLeft = 1; }
 
 void PreferenceStore::BeginSandbox() {
     EnsureOpen();

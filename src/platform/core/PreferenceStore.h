@@ -43,6 +43,9 @@ public:
 
     // Test seam: makes the next Save stop after writing the temporary file, as a crash would.
     static void FailNextSaveBeforeRename();
+    // Test seam: the next save is the last to reach the disk, as if the process were killed just
+    // after it; Open ends it.
+    static void StopWritingAfterNextSave();
 
 private:
     static void EnsureOpen();

@@ -95,6 +95,24 @@ void RemoveTemporaries(const std::string& folder) {
     }
 }
 
+int OpenInPlace(const std::string& path, int flags, std::string& error) {
+    int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno == ELOOP ? "it is a link, which is not followed"
+                : errno == EISDIR ? "it is a folder"
+                : errno == ENXIO ? "it is not a regular file" : Why();
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "it is not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 bool ReadAll(const std::string& path, size_t maxBytes, std::optional<std::string>& bytes, std::string& error) {
     bytes.reset();
     struct stat info {};
@@ -111,9 +129,14 @@ bool ReadAll(const std::string& path, size_t maxBytes, std::optional<std::string
         error = "it is larger than " + std::to_string(maxBytes / 1024) + " KB";
         return false;
     }
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot be read (" + Why() + ")";
+        return false;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // replaced since the look above
+        error = "it is not a regular file";
+        ::close(fd);
         return false;
     }
     std::string text;

@@ -27,6 +27,12 @@ bool IsTemporaryOf(const std::string& fileName, const std::string& name);
 // Removes every temporary file left in `folder` by a run that was killed while writing.
 void RemoveTemporaries(const std::string& folder);
 
+// Opens a file of the data folder that is written in place (the lock, the analytics log) with
+// `flags` (O_RDWR | O_CREAT, ...): a link at `path` is not followed (and a dangling one creates
+// nothing), and anything but a regular file is refused without blocking (a FIFO, a device, a
+// folder). Returns the descriptor, or -1 with `error` saying why in a few words.
+int OpenInPlace(const std::string& path, int flags, std::string& error);
+
 // The whole file, or nullopt when it does not exist. Fails (false, `error`) when it is not a
 // regular file, cannot be read or is larger than `maxBytes`.
 bool ReadAll(const std::string& path, size_t maxBytes, std::optional<std::string>& bytes, std::string& error);

@@ -198,6 +198,9 @@ public:
     // What the back key (Escape, the browser's back) does while this is the open dialog: usually
     // what its backdrop does. Empty: the key is only kept from what lies beneath.
     std::function<void()> onBack;
+    // What Return presses while this is the open dialog and no button holds the keyboard focus
+    // (the dialog's first button); none: Return does nothing here.
+    class Button* defaultButton = nullptr;
 };
 
 }  // namespace UI

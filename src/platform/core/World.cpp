@@ -48,6 +48,7 @@ void World::Reset() {
     w.components_.clear();
     w.typeLists_.clear();
     w.unstarted_.clear();
+    w.stepsPerFrame = 1;
     w.updatable_.clear();
     w.delayedDestroys_.clear();
     w.scenes_.clear();
@@ -77,6 +78,14 @@ void World::Step(float deltaTime) {
     if (hooks.render) hooks.render();
     ResumeRoutines(true);
     CompactRoutines();
+    FlushDestroys();
+    ApplySceneSwitch();
+}
+
+void World::StepStill() {
+    if (hooks.pollInput) hooks.pollInput();
+    MainThread::RunPending();
+    if (hooks.render) hooks.render();
     FlushDestroys();
     ApplySceneSwitch();
 }

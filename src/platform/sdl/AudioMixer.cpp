@@ -63,7 +63,8 @@ public:
             if (channel < 0) channel = Mix_GroupOldest(kEffectsTag);  // all busy: the oldest makes room
         }
         if (channel < 0) return 0;
-        Mix_HaltChannel(channel);
+        Mix_HaltChannel(channel);  // also drops a fade's ramp from the channel
+        fading_[static_cast<size_t>(channel)] = false;
         Slot& slot = channels_[static_cast<size_t>(channel)];
         slot.generation = (slot.generation + 1) % 0xFFFFF;
         slot.volume = volume;
@@ -95,6 +96,20 @@ public:
         if (int c = Channel(voice); c >= 0) paused ? Mix_Pause(c) : Mix_Resume(c);
     }
 
+    void FadeOut(int voice, float seconds) override {
+        const int c = Channel(voice);
+        if (c < 0 || !Mix_Playing(c) || fading_[static_cast<size_t>(c)]) return;
+        fading_[static_cast<size_t>(c)] = true;
+        Mix_Resume(c);  // a held sound fades from where it stands
+        const int frames = std::max(1, static_cast<int>(seconds * kRate));
+        Fade& fade = fades_[static_cast<size_t>(c)];
+        fade.total = frames;
+        fade.left = frames;
+        // A gain ramp on every sample, not SDL_mixer's own fade, which steps once per buffer.
+        Mix_RegisterEffect(c, &MixerAudio::RampDown, nullptr, &fade);
+        Mix_ExpireChannel(c, static_cast<int>(seconds * 1000) + 20);
+    }
+
     void SetGroupMute(AudioGroup group, bool mute) override {
         groupMuted_[group == AudioGroup::Music ? 1 : 0] = mute;
         for (int c = 0; c < kChannels; ++c)
@@ -104,6 +119,24 @@ public:
     void StopAll() override { Mix_HaltChannel(-1); }
 
 private:
+    // A fade in progress on one channel; touched by the mixing thread only once registered.
+    struct Fade {
+        int total = 1;
+        int left = 0;
+    };
+
+    static void RampDown(int, void* stream, int len, void* data) {
+        auto* fade = static_cast<Fade*>(data);
+        auto* samples = static_cast<int16_t*>(stream);
+        const int frames = len / static_cast<int>(2 * sizeof(int16_t));
+        for (int i = 0; i < frames; ++i) {
+            const float gain = fade->left > 0 ? static_cast<float>(fade->left) / static_cast<float>(fade->total) : 0.f;
+            if (fade->left > 0) --fade->left;
+            samples[2 * i] = static_cast<int16_t>(static_cast<float>(samples[2 * i]) * gain);
+            samples[2 * i + 1] = static_cast<int16_t>(static_cast<float>(samples[2 * i + 1]) * gain);
+        }
+    }
+
     struct Slot {
         int generation = 0;
         float volume = 1;
@@ -162,6 +195,8 @@ private:
     }
 
     Slot channels_[kChannels];
+    Fade fades_[kChannels];
+    bool fading_[kChannels] = {};
     bool groupMuted_[2] = {false, false};
     std::map<std::pair<const AudioClip*, int>, std::unique_ptr<Converted>> cache_;
 };

@@ -82,6 +82,7 @@ struct Renderer::Impl {
 
     struct TextEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // white glyphs, kept in software as the source of finished labels
         int w = 0, h = 0;
         int64_t lastUsed = 0;
     };
@@ -104,6 +105,10 @@ struct Renderer::Impl {
     TextureEntry::Level& LevelFor(TextureEntry& entry, float w, float h);
     // `src` of a level scaled to `w` x `h` pixels, made on first use.
     Picture Scaled(const TextureEntry& entry, size_t level, SDL_Rect src, int w, int h);
+    // The level's picture at `w` x `h` pixels turned clockwise by `degrees` and flipped, made on first use.
+    Picture Rotated(const TextureEntry& entry, size_t level, int w, int h, int degrees, int flip);
+    // `angle` (degrees) to the step a picture `size` pixels across is turned by, in 0 .. 359.
+    static int AngleStep(double angle, int size);
     // A nine-slice picture composed at its drawn size from its pieces' source rectangles (row by
     // row) and its whole-pixel edges in the box.
     Picture Sliced(const TextureEntry& entry, const SDL_Rect src[9], const int dx[4], const int dy[4]);
@@ -132,12 +137,39 @@ struct Renderer::Impl {
             int width = 0;
         };
         std::vector<Line> lines;
+        uint64_t id = 0;  // unique per layout made: the key of its finished labels
         TTF_Font* font = nullptr;
         int px = 0;
         float lineSkip = 0;
         int64_t lastUsed = 0;
     };
     std::unordered_map<std::string, TextLayout> layouts;
+    uint64_t nextLayoutId = 0;
+    // Finished labels, drawn in software as one copy: every word in its colour with its shadow,
+    // composed once for the layout, colour, shadow and whole-pixel places of its words.
+    struct LabelKey {
+        uint64_t layout;
+        uint32_t color, places;
+        int shadow;
+        bool operator==(const LabelKey&) const = default;
+    };
+    struct LabelKeyHash {
+        size_t operator()(const LabelKey& k) const;
+    };
+    struct Label {
+        Picture picture;
+        int64_t lastUsed = 0;
+    };
+    std::unordered_map<LabelKey, Label, LabelKeyHash> labels;
+    // Where a word (or its shadow) of a finished label lands, in whole target pixels.
+    struct LabelPart {
+        const TextEntry* entry;
+        int x, y;
+        Color color;
+    };
+    std::vector<LabelPart> labelParts;
+    // Draws the parts as one finished label; false when it cannot be made (then they are copied one by one).
+    bool DrawLabel(uint64_t layout, Color color, int shadow, float alpha);
     std::string layoutKey;
     // The cached layout of a label; sizes are in unscaled pixels.
     TextLayout* LayoutText(const std::string& text, bool rich, int px, bool bold, float maxWidth, float maxHeight,

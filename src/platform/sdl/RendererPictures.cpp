@@ -155,6 +155,73 @@ Renderer::Impl::Picture Renderer::Impl::Scaled(const TextureEntry& e, size_t lev
     return Remember(key, out);
 }
 
+int Renderer::Impl::AngleStep(double angle, int size) {
+    // Steps small enough that a corner lies at most half a pixel from where it should: a degree
+    // for a big picture, up to ten for a spark.
+    int step = std::clamp(static_cast<int>(std::lround(114.6 / std::max(1, size))), 1, 10);
+    double turned = std::fmod(angle, 360.0);
+    if (turned < 0) turned += 360;
+    int degrees = static_cast<int>(std::lround(turned / step)) * step;
+    return degrees % 360;
+}
+
+Renderer::Impl::Picture Renderer::Impl::Rotated(const TextureEntry& e, size_t level, int w, int h, int degrees, int flip) {
+    MadeKey key{e.generation, {2, static_cast<int>(level), w, h, degrees, flip}};
+    if (auto it = made.find(key); it != made.end()) {
+        it->second.lastUsed = frame;
+        return it->second.picture;
+    }
+    const TextureEntry::Level& from = e.levels[level];
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+    if (!sized) return {};
+    Stretch(from.pixels, SDL_Rect{0, 0, from.picture.w, from.picture.h}, sized, SDL_Rect{0, 0, w, h});
+    double rad = degrees * 3.14159265358979 / 180, c = std::cos(rad), s = std::sin(rad);
+    // The turned box; its size keeps the parity of the picture's, so the centres meet at a whole pixel.
+    int tw = static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-6));
+    int th = static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6));
+    tw += (tw - w) & 1;
+    th += (th - h) & 1;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, kFormat);
+    if (out) {
+        auto texel = [&](int x, int y) -> Uint32 {
+            if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(sized->pixels) + static_cast<size_t>(y) * sized->pitch)[x];
+        };
+        for (int j = 0; j < th; ++j) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(j) * out->pitch);
+            for (int i = 0; i < tw; ++i) {
+                // Clockwise on screen (y down): the source point of this pixel's centre.
+                double px = i + 0.5 - tw / 2.0, py = j + 0.5 - th / 2.0;
+                double u = px * c + py * s + w / 2.0, v = -px * s + py * c + h / 2.0;
+                if (flip & SDL_FLIP_HORIZONTAL) u = w - u;
+                if (flip & SDL_FLIP_VERTICAL) v = h - v;
+                double sx = u - 0.5, sy = v - 0.5;
+                int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+                double fx = sx - x0, fy = sy - y0;
+                // Bilinear, weighted by coverage so transparent neighbours do not darken the edge.
+                double r = 0, g = 0, b = 0, a = 0;
+                const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+                const Uint32 taps[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
+                for (int t = 0; t < 4; ++t) {
+                    double ta = ((taps[t] >> 24) & 0xFF) * weights[t];
+                    r += ((taps[t] >> 16) & 0xFF) * ta;
+                    g += ((taps[t] >> 8) & 0xFF) * ta;
+                    b += (taps[t] & 0xFF) * ta;
+                    a += ta;
+                }
+                if (a <= 0) {
+                    row[i] = 0;
+                    continue;
+                }
+                auto ch = [](double v) { return static_cast<Uint32>(std::clamp(v + 0.5, 0.0, 255.0)); };
+                row[i] = (ch(a) << 24) | (ch(r / a) << 16) | (ch(g / a) << 8) | ch(b / a);
+            }
+        }
+    }
+    SDL_FreeSurface(sized);
+    return Remember(key, out);
+}
+
 Renderer::Impl::Picture Renderer::Impl::Sliced(const TextureEntry& e, const SDL_Rect src[9], const int dx[4],
                                                const int dy[4]) {
     MadeKey key{e.generation, {1, dx[1], dx[2], dx[3], dy[1], dy[2], dy[3]}};
@@ -237,6 +304,22 @@ void Renderer::Impl::DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst
     if (!e) e = EntryFor(whiteSprite);
     if (!e) return;
     TextureEntry::Level& level = LevelFor(*e, dst.w, dst.h);
+    // The software renderer turns a picture anew (and allocates) on every copy: drawing in
+    // software, a turned copy is made once per size and step of the angle.
+    int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    if (makeCopies && (angle != 0 || flip != SDL_FLIP_NONE) && w > 0 && h > 0) {
+        int degrees = AngleStep(angle, std::max(w, h));
+        if (degrees != 0 || flip != SDL_FLIP_NONE) {
+            Picture turned = Rotated(*e, static_cast<size_t>(&level - e->levels.data()), w, h, degrees, flip);
+            if (!turned.texture) return;
+            // Centred where the box is, at whole pixels, as the renderer cuts the box.
+            float x = std::trunc(dst.x) + static_cast<float>((w - turned.w) / 2);
+            float y = std::trunc(dst.y) + static_cast<float>((h - turned.h) / 2);
+            Copy(turned, color, nullptr, SDL_FRect{x, y, static_cast<float>(turned.w), static_cast<float>(turned.h)});
+            return;
+        }
+        angle = 0;
+    }
     if (angle != 0 || flip != SDL_FLIP_NONE) {
         SDL_Texture* t = level.picture.texture;
         SDL_SetTextureColorMod(t, Channel(color.r), Channel(color.g), Channel(color.b));
@@ -247,7 +330,6 @@ void Renderer::Impl::DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst
     }
     Picture picture = level.picture;
     // The software renderer cuts the box to whole pixels; a copy of that size needs no scaling.
-    int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
     if (makeCopies && w > 0 && h > 0 && (w != picture.w || h != picture.h))
         picture = Scaled(*e, static_cast<size_t>(&level - e->levels.data()), SDL_Rect{0, 0, picture.w, picture.h}, w, h);
     Copy(picture, color, nullptr, dst);

@@ -11,6 +11,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/ParticleSystem.h"
+#include "platform/core/SafeFile.h"
 #include "platform/sdl/RendererImpl.h"
 #include "platform/core/Screen.h"
 #include "platform/core/SpriteRenderer.h"
@@ -25,10 +26,12 @@ constexpr Color kDefaultBackground = Color::Hex(0x141726);
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// A font file: a regular file of a sane size (a FIFO or a device at its name would hang the start).
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::optional<std::string> bytes;
+    std::string error;
+    if (!SafeFile::ReadAll(path, 64 * 1024 * 1024, bytes, error) || !bytes) return false;
+    out.assign(bytes->begin(), bytes->end());
     return !out.empty();
 }
 
@@ -65,8 +68,11 @@ Renderer::~Renderer() = default;
 Renderer::Impl::~Impl() {
     for (auto& [k, e] : textures) e.Release();
     for (auto& [k, e] : made) SDL_DestroyTexture(e.picture.texture);
-    for (auto& [k, e] : texts)
+    for (auto& [k, e] : texts) {
         if (e.texture) SDL_DestroyTexture(e.texture);
+        if (e.pixels) SDL_FreeSurface(e.pixels);
+    }
+    for (auto& [k, l] : labels) SDL_DestroyTexture(l.picture.texture);
     for (auto& [k, f] : fonts)
         if (f) TTF_CloseFont(f);
     if (post) SDL_DestroyTexture(post);
@@ -193,7 +199,10 @@ Renderer::Impl::TextEntry* Renderer::Impl::TextTexture(TTF_Font* font, int pixel
         e.texture = SDL_CreateTextureFromSurface(renderer, s);
         e.w = s->w;
         e.h = s->h;
-        SDL_FreeSurface(s);
+        if (makeCopies)
+            e.pixels = s;
+        else
+            SDL_FreeSurface(s);
         if (e.texture) {
             SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
@@ -211,9 +220,18 @@ void Renderer::Impl::EvictTexts() {
             ++it;
     }
     EvictPictures();
+    for (auto it = labels.begin(); it != labels.end();) {
+        if (frame - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.picture.texture);
+            it = labels.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
             it = texts.erase(it);
         } else {
             ++it;
@@ -333,6 +351,7 @@ Renderer::Impl::TextLayout* Renderer::Impl::LayoutText(const std::string& text, 
         out.lines = layout(font);
     }
     out.font = font;
+    out.id = ++nextLayoutId;
     out.px = px;
     out.lineSkip = static_cast<float>(TTF_FontLineSkip(font));
     return &(layouts[key] = std::move(out));
@@ -349,6 +368,36 @@ void Renderer::Impl::DrawText(const std::string& text, bool rich, Color color, f
     float totalH = lineH * layout->lines.size();
     int col = static_cast<int>(anchor) % 3, row = static_cast<int>(anchor) / 3;
     float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - totalH) / 2 : box.y + box.h - totalH;
+    // Unscaled in software: the words as one finished label (the renderer would cut each word's
+    // box to whole pixels, so the label keeps those places).
+    if (makeCopies && scale == 1) {
+        labelParts.clear();
+        bool ready = true;
+        for (auto& line : layout->lines) {
+            float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - line.width) / 2 : box.x + box.w - line.width;
+            for (auto& p : line.pieces) {
+                if (!p.text.empty()) {
+                    if (!p.entry) p.entry = TextTexture(layout->font, layout->px, bold, p.text);
+                    p.entry->lastUsed = frame;
+                    if (!p.entry->pixels) ready = ready && !p.entry->texture;
+                    if (p.entry->pixels) {
+                        Color c = p.color ? *p.color : Color::White();
+                        if (!p.color) c.r = color.r, c.g = color.g, c.b = color.b;
+                        if (shadow > 0) {
+                            float o = static_cast<float>(shadow);
+                            labelParts.push_back({p.entry, static_cast<int>(x + o * 0.5f), static_cast<int>(y + o),
+                                                  Color{0, 0, 0, c.a * 0.45f}});
+                        }
+                        labelParts.push_back({p.entry, static_cast<int>(x), static_cast<int>(y), c});
+                    }
+                }
+                x += static_cast<float>(p.w);
+            }
+            y += lineH;
+        }
+        if (ready && (labelParts.empty() || DrawLabel(layout->id, color, shadow, color.a))) return;
+        y = row == 0 ? box.y : row == 1 ? box.y + (box.h - totalH) / 2 : box.y + box.h - totalH;
+    }
     for (auto& line : layout->lines) {
         float lw = line.width * scale;
         float x = col == 0 ? box.x : col == 1 ? box.x + (box.w - lw) / 2 : box.x + box.w - lw;
@@ -376,6 +425,64 @@ void Renderer::Impl::DrawText(const std::string& text, bool rich, Color color, f
         }
         y += lineH;
     }
+}
+
+size_t Renderer::Impl::LabelKeyHash::operator()(const LabelKey& k) const {
+    uint64_t h = (1469598103934665603ull ^ k.layout) * 1099511628211ull;
+    h = (h ^ k.color) * 1099511628211ull;
+    h = (h ^ k.places) * 1099511628211ull;
+    return static_cast<size_t>((h ^ static_cast<uint32_t>(k.shadow)) * 1099511628211ull);
+}
+
+bool Renderer::Impl::DrawLabel(uint64_t layout, Color color, int shadow, float alpha) {
+    int left = labelParts.front().x, top = labelParts.front().y, right = left, bottom = top;
+    for (const LabelPart& p : labelParts) {
+        left = std::min(left, p.x), top = std::min(top, p.y);
+        right = std::max(right, p.x + p.entry->w), bottom = std::max(bottom, p.y + p.entry->h);
+    }
+    // The words' places relative to each other: a label moved by whole pixels stays the same picture.
+    uint32_t places = 2166136261u;
+    for (const LabelPart& p : labelParts)
+        places = ((places ^ static_cast<uint32_t>(p.x - left)) * 16777619u ^ static_cast<uint32_t>(p.y - top)) * 16777619u;
+    LabelKey key{layout, (static_cast<uint32_t>(Channel(color.r)) << 16) | (static_cast<uint32_t>(Channel(color.g)) << 8) | Channel(color.b),
+                 places, shadow};
+    auto it = labels.find(key);
+    if (it == labels.end()) {
+        int w = right - left, h = bottom - top;
+        SDL_Surface* out = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        if (!out) return false;
+        SDL_FillRect(out, nullptr, 0);
+        // Each word over what is there, as the renderer blends it, but into a transparent picture:
+        // blending that picture once gives the target what blending the words one by one would.
+        for (const LabelPart& p : labelParts) {
+            const SDL_Surface* glyphs = p.entry->pixels;
+            const int mr = Channel(p.color.r), mg = Channel(p.color.g), mb = Channel(p.color.b), ma = Channel(p.color.a);
+            for (int y = 0; y < glyphs->h; ++y) {
+                const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + static_cast<size_t>(y) * glyphs->pitch);
+                auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<size_t>(p.y - top + y) * out->pitch) + (p.x - left);
+                for (int x = 0; x < glyphs->w; ++x) {
+                    int sa = static_cast<int>((src[x] >> 24) & 0xFF) * ma / 255;
+                    if (sa == 0) continue;
+                    int sr = static_cast<int>((src[x] >> 16) & 0xFF) * mr / 255, sg = static_cast<int>((src[x] >> 8) & 0xFF) * mg / 255,
+                        sb = static_cast<int>(src[x] & 0xFF) * mb / 255;
+                    Uint32 d = dst[x];
+                    float da = ((d >> 24) & 0xFF) * (255.f - sa) / 255.f, oa = sa + da;
+                    auto mix = [&](int s, int shift) {
+                        return static_cast<Uint32>(std::lround((s * sa + ((d >> shift) & 0xFF) * da) / oa));
+                    };
+                    dst[x] = (static_cast<Uint32>(std::lround(oa)) << 24) | (mix(sr, 16) << 16) | (mix(sg, 8) << 8) | mix(sb, 0);
+                }
+            }
+        }
+        Picture picture = Upload(out);
+        SDL_FreeSurface(out);
+        if (!picture.texture) return false;
+        it = labels.emplace(key, Label{picture, frame}).first;
+    }
+    it->second.lastUsed = frame;
+    const Picture& p = it->second.picture;
+    Copy(p, Color{1, 1, 1, alpha}, nullptr, SDL_FRect{static_cast<float>(left), static_cast<float>(top), static_cast<float>(p.w), static_cast<float>(p.h)});
+    return true;
 }
 
 // ---- the frame ----

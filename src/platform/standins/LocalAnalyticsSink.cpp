@@ -1,11 +1,13 @@
 #include "platform/standins/LocalAnalyticsSink.h"
 
 #include <filesystem>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/SafeFile.h"
 
 namespace Engine {
 
@@ -24,13 +26,14 @@ DependencyStatus LocalAnalyticsSink::Check() const {
     // Ready means an event could be appended: the folder exists and takes a new file.
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
-    auto probe = std::filesystem::path(folder_) / ".analytics-probe";
-    {
-        std::ofstream out(probe, std::ios::trunc);
-        if (!out || !(out << "ok") || !out.flush()) return DependencyStatus::UnavailablePermission;
-    }
+    auto probe = (std::filesystem::path(folder_) / ".analytics-probe").string();
+    std::string why;
+    int fd = SafeFile::OpenInPlace(probe, O_WRONLY | O_CREAT | O_TRUNC, why);
+    if (fd < 0) return DependencyStatus::UnavailablePermission;
+    bool wrote = ::write(fd, "ok", 2) == 2;
+    ::close(fd);
     std::filesystem::remove(probe, ec);
-    return DependencyStatus::Available;
+    return wrote ? DependencyStatus::Available : DependencyStatus::UnavailablePermission;
 }
 
 void LocalAnalyticsSink::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done) {
@@ -61,10 +64,12 @@ void LocalAnalyticsSink::LogEvent(const std::string& name, const std::vector<Ana
     line["event"] = name;
     line["params"] = std::move(params);
 
-    std::ofstream out(FilePath(), std::ios::app);
-    out << line.dump() << '\n';
-    out.flush();
-    if (!out && !writeErrorReported_) {
+    // Appended in place, so never through a link or into anything but a file of the folder.
+    std::string text = line.dump() + '\n', why;
+    int fd = SafeFile::OpenInPlace(FilePath(), O_WRONLY | O_APPEND | O_CREAT, why);
+    bool wrote = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) ::close(fd);
+    if (!wrote && !writeErrorReported_) {
         // Once is enough: analytics must never flood the log or stop the game.
         writeErrorReported_ = true;
         Log::Error("Analytics event '" + name + "' could not be appended to " + FilePath());

@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """The kill test: the real program saving in a loop, killed at random moments.
 
-  kill.py EXE WORK [KILLS] [SEED]
+  kill.py EXE WORK [KILLS] [SEED] [SCENE]
 
-Each round starts a headless block game played by --autoplay, with an application pause (a save)
-every few frames, and kills it (SIGKILL) at a random moment, from early in its start to as long
+Each round starts a headless block game (or SCENE, such as GlimmerGameScene) played by
+--autoplay, with an application pause (a save) every few frames (the classic game saves at each
+stage), and kills it (SIGKILL) at a random moment, from early in its start to as long
 again after it (the start is timed first, so a slow build is killed while saving too). Then every file of the data folder
 is checked: preferences.json is a JSON object of integers; a block save is whole (the manifest
 and both CSV files it seals, or their sealed temporary files a kill left before the renames), and
 no save file is empty. A second run then starts the mode without a player: it must restore
 exactly the sealed game (score, step, board) and report no damage. The folder is kept across
 rounds, so each round starts from what the last one left. Only the standard library is used.
+
+The classic stage and score ("glimmer_level", "glimmer_score") must be a pair the game showed:
+none, or one the game named in its "stage N starts with S points" line (said before it is saved)
+in this round or an earlier one, or stage 1 with 0 points.
 
 The rounds run in lanes side by side, one per core this process may use (KILL_LANES overrides
 it), each a copy of this script with its own folder WORK/lane-N, its share of the kills and seed
@@ -31,6 +36,7 @@ import time
 EXE, WORK = sys.argv[1], sys.argv[2]
 KILLS = int(sys.argv[3]) if len(sys.argv) > 3 else 300
 SEED = int(sys.argv[4]) if len(sys.argv) > 4 else 1
+SCENE = sys.argv[5] if len(sys.argv) > 5 else "BlockPuzzleScene"
 ENV = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
 DATA = os.path.join(WORK, "data")
 NORMAL = os.path.join(DATA, "normal")
@@ -63,6 +69,20 @@ def csv_records(data, name):
     return lines[0].split(","), [line.split(",") for line in lines[1:]]
 
 
+STAGE_LINE = re.compile(rb"GlimmerManager: stage (\d+) starts with (-?\d+) points")
+SHOWN = {(1, 0)}  # the classic stages and scores the game showed, over all rounds
+
+
+def check_classic(prefs, round_):
+    """The stored classic progress is none or a pair the game showed; returns it."""
+    level, score = prefs.get("glimmer_level"), prefs.get("glimmer_score")
+    if level is None and score is None:
+        return None
+    if (level, score) not in SHOWN:
+        fail(f"round {round_}: preferences.json holds stage {level} with score {score}, a pair the game never showed")
+    return level, score
+
+
 def check_files(round_):
     """Checks the folder; returns the game the next start must restore, or None for a fresh one."""
     prefs_path = os.path.join(DATA, "preferences.json")
@@ -74,6 +94,8 @@ def check_files(round_):
             fail(f"round {round_}: preferences.json is torn: {e}")
         if not isinstance(prefs, dict) or not all(isinstance(v, int) for v in prefs.values()):
             fail(f"round {round_}: preferences.json is not an object of integers")
+    if SCENE == "GlimmerGameScene":
+        return check_classic(prefs, round_)
     for name in ("preferences.json.corrupt",):
         if os.path.exists(os.path.join(DATA, name)):
             fail(f"round {round_}: {name} appeared: a save was seen as corrupt")
@@ -118,11 +140,11 @@ def check_files(round_):
 
 
 def run(*extra, frames, state=None, script=None, data=DATA):
-    cmd = [EXE, "--headless", "--scene", "BlockPuzzleScene", "--data-dir", data, "--ads", "none",
+    cmd = [EXE, "--headless", "--scene", SCENE, "--data-dir", data, "--ads", "none",
            "--frames", str(frames)]
     if state:
         cmd += ["--state", state]
-    if script:
+    if script and SCENE == "BlockPuzzleScene":  # the classic game saves as it plays; a pause would halt it
         cmd += ["--input", script]
     return cmd + list(extra)
 
@@ -150,6 +172,7 @@ def main():
         time.sleep(rng.uniform(0.25 * start, 1.5 * start + 0.2))
         proc.send_signal(signal.SIGKILL)
         _, err = proc.communicate()
+        SHOWN.update((int(level), int(score)) for level, score in STAGE_LINE.findall(err))
         if proc.returncode not in (-signal.SIGKILL, 0):
             fail(f"round {round_}: the game ended with {proc.returncode} before the kill: {err.decode()[-2000:]}")
         expected = check_files(round_)
@@ -162,7 +185,14 @@ def main():
         if b"damaged" in check.stderr or b"failed" in check.stderr:
             fail(f"round {round_}: the restart reported: {check.stderr.decode()[-2000:]}")
         with open(state) as f:
-            block = json.load(f)["block"]
+            dump = json.load(f)
+        if SCENE == "GlimmerGameScene":
+            got = (dump["classic"]["level"], dump["classic"]["score"])
+            restored += expected is not None
+            if got != (expected or (1, 0)):
+                fail(f"round {round_}: the restart began stage {got[0]} with {got[1]} points, the save held {expected}")
+            continue
+        block = dump["block"]
         if expected:
             restored += 1
             got = {"score": block["score"], "step": block["step"], "values": block["board"]["values"]}
@@ -193,7 +223,7 @@ def lanes():
     running = []
     for i, kills in enumerate(shares):
         folder, seed = os.path.join(WORK, f"lane-{i}"), SEED * 1000 + i
-        proc = subprocess.Popen([sys.executable, __file__, EXE, folder, str(kills), str(seed)],
+        proc = subprocess.Popen([sys.executable, __file__, EXE, folder, str(kills), str(seed), SCENE],
                                 env=dict(os.environ, KILL_LANES="1"), stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, start_new_session=True)
         running.append((proc, folder, seed))

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "platform/core/InputScript.h"
 #include "platform/core/StateDump.h"
 #include "support/PresentationFixture.h"
@@ -59,6 +62,57 @@ TEST_F(InputScriptTest, MalformedLinesAreRejectedNamingTheLine) {
     EXPECT_EQ(late->events()[1].x, 10.f);
     EXPECT_FALSE(InputScript::Load((dataDir / "none.txt").string(), error));
     EXPECT_NE(error.find("none.txt"), std::string::npos);
+}
+
+TEST_F(InputScriptTest, ABadLineIsQuotedUpToItsFirst120Characters) {
+    std::string tail(100000, 'z');
+    std::string line = "5 down 10 " + std::string(110, 'y') + tail;
+    std::string error;
+    EXPECT_FALSE(InputScript::Parse("1 up 1 1\n" + line + "\n", "s", error));
+    EXPECT_NE(error.find("s line 2: X and Y must be numbers in '" + line.substr(0, 120) + "...'"), std::string::npos) << error;
+    EXPECT_LT(error.size(), 200u);
+}
+
+TEST_F(InputScriptTest, OnlyARegularFileOfBoundedSizeIsRead) {
+    std::filesystem::create_directories(dataDir);
+    std::string fifo = (dataDir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    struct Case {
+        std::string path, reason;
+    } cases[] = {
+        {fifo, "it is not a regular file"},  // a FIFO would block the start for ever
+        {"/dev/zero", "it is not a regular file"},  // it would read until memory runs out
+        {dataDir.string(), "it is not a regular file"},
+        {(dataDir / "none.txt").string(), "there is no such file"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Load(c.path, error)) << c.path;
+        EXPECT_EQ(error, "input script '" + c.path + "' could not be read (" + c.reason + ")");
+    }
+}
+
+TEST_F(InputScriptTest, ReplayMovesACursorThroughTheEventsInOrder) {
+    std::string error;
+    auto script = InputScript::Parse("4 move 1 1\n2 move 2 2\n2 move 3 3\n7 move 4 4\n9 move 5 5\n", "s", error);
+    ASSERT_TRUE(script) << error;
+    std::vector<float> moves;
+    auto apply = [&](int64_t frame) {
+        script->Apply(frame);
+        moves.push_back(Input::mousePosition().x);
+    };
+    apply(1);
+    EXPECT_EQ(script->Pending(), 5u);
+    apply(2);  // both moves of frame 2, in the order written: the last one is where the pointer is
+    EXPECT_EQ(script->Pending(), 3u);
+    apply(3);
+    apply(4);
+    EXPECT_EQ(script->Pending(), 2u);
+    apply(8);  // frame 7 was never applied: its event is passed over, not replayed late
+    EXPECT_EQ(script->Pending(), 1u);
+    apply(9);
+    EXPECT_EQ(script->Pending(), 0u);
+    EXPECT_EQ(moves, (std::vector<float>{0, 3, 3, 1, 1, 5}));
 }
 
 struct PauseProbe : Component {

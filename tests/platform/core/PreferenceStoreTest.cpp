@@ -136,6 +136,31 @@ TEST_F(PreferenceStoreTest, ValuesOutsideThe32BitRangeAreDroppedByNameAndTheRest
     EXPECT_FALSE(fs::exists(dataDir / "preferences.json.corrupt"));
 }
 
+TEST_F(PreferenceStoreTest, AnIntegerBeyond64BitsDropsOnlyItsKey) {
+    for (const char* number : {"99999999999999999999999", "-99999999999999999999999", "18446744073709551616"}) {
+        SCOPED_TRACE(number);
+        fs::remove_all(dataDir);
+        Write(std::string("{\"maxScore\": 16500, \"glimmer_level\": ") + number + ", \"is_timerush_unlock\": 1}");
+        Engine::Log::Capture log;
+        PreferenceStore::Open(dataDir.string());
+        EXPECT_FALSE(PreferenceStore::HasKey("glimmer_level"));
+        EXPECT_EQ(PreferenceStore::GetInt("maxScore"), 16500);
+        EXPECT_EQ(PreferenceStore::GetInt("is_timerush_unlock"), 1);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("\"glimmer_level\" (" + std::string(number) + ")"), std::string::npos) << log.Errors()[0];
+        EXPECT_FALSE(fs::exists(dataDir / "preferences.json.corrupt"));
+    }
+    // A number with a fraction or an exponent is no integer at all: the file is set aside.
+    for (const char* number : {"12.0", "1e30", "-0.5"}) {
+        SCOPED_TRACE(number);
+        fs::remove_all(dataDir);
+        Write(std::string("{\"maxScore\": ") + number + "}");
+        Engine::Log::Capture log;
+        PreferenceStore::Open(dataDir.string());
+        EXPECT_TRUE(fs::exists(dataDir / "preferences.json.corrupt"));
+    }
+}
+
 TEST_F(PreferenceStoreTest, AnOversizedFileIsRefusedAsCorrupt) {
     std::string text = "{\"maxScore\": 12" + std::string(5 * 1024 * 1024, ' ') + "}";
     Write(text);

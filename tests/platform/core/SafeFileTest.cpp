@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -50,6 +52,52 @@ TEST_F(SafeFileTest, OneWriterPerDataFolder) {
         << error;
     EXPECT_EQ(error.find('\n'), std::string::npos);
     ::close(other);
+}
+
+TEST_F(SafeFileTest, ALockThatCannotBeTakenIsRefusedWithoutWritingThroughLinks) {
+    // Whatever is at the lock's name, the run is refused with the reason, a target outside the
+    // folder keeps its bytes and a dangling link creates nothing.
+    fs::path outside = dataDir.parent_path() / (dataDir.filename().string() + "-outside");
+    fs::create_directories(dataDir);
+    fs::path lock = dataDir / Application::kLockFileName;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"a folder", [&] { fs::create_directories(lock); }, "it is a folder"},
+        {"a link to a file", [&] {
+             std::ofstream(outside) << "precious";
+             fs::create_symlink(outside, lock);
+         }, "it is a link"},
+        {"a dangling link", [&] { fs::create_symlink(outside, lock); }, "it is a link"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0644), 0); }, "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(lock);
+        fs::remove(outside);
+        c.make();
+        bool hadOutside = fs::exists(outside);
+        std::string error;
+        EXPECT_FALSE(Application::LockPersistentDataPath(error));
+        EXPECT_NE(error.find(lock.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+        EXPECT_EQ(fs::exists(outside), hadOutside);
+        if (hadOutside) {
+            std::ifstream in(outside);
+            std::string text((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(text, "precious");
+        }
+    }
+    fs::remove_all(lock);
+    fs::remove(outside);
+    // No lock file and a folder that takes none: nothing can be written there, the run goes on.
+    std::string error;
+    std::ofstream(dataDir / "a-file") << "x";
+    Application::SetPersistentDataPath((dataDir / "a-file" / "sub").string());
+    EXPECT_TRUE(Application::LockPersistentDataPath(error)) << error;
 }
 
 TEST_F(SafeFileTest, WritesGoThroughUniqueTemporariesThatAKilledRunLeavesForCleanUp) {

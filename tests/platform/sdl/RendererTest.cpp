@@ -289,6 +289,12 @@ TEST_F(RendererTest, AFrameDrawnAfterOthersMatchesTheSameFrameDrawnAfresh) {
         discs.push_back(d);
     }
     SpriteRenderer* front = Box({2, -2, 0}, Color{1, 0.5f, 0, 0.5f}, 3);
+    discs[1]->transform().localRotation = 30;
+    GameObject* canvas = Label("Gem 12");
+    auto* label = canvas->transform.GetChild(0)->gameObject()->GetComponent<UI::Text>();
+    label->shadow = true;
+    label->fontSize = 24;
+    auto* labelBox = label->gameObject()->GetComponent<RectTransform>();
 
     struct Change {
         const char* what;
@@ -308,6 +314,12 @@ TEST_F(RendererTest, AFrameDrawnAfterOthersMatchesTheSameFrameDrawnAfresh) {
              disc->image = changed;
              ++disc->version;
          }},
+        {"a disc turns on", [&] { discs[1]->transform().localRotation = 75; }},
+        {"a disc turns back to nothing", [&] { discs[1]->transform().localRotation = 0; }},
+        {"the label's colour", [&] { label->color = Color::Hex(0xFF4040); }},
+        {"the label fades", [&] { label->color.a = 0.5f; }},
+        {"the label moves by a fraction of a pixel", [&] { labelBox->anchoredPosition.x += 0.4f; }},
+        {"the label's text", [&] { label->text = "Gem 13"; }},
         {"a new sprite in the middle of the order", [&] { Box({0, -1, 0}, Color::Hex(0x00FF00), 1); }},
         {"the clear colour", [&] { Camera::main()->backgroundColor = Color::Hex(0x400000); }},
         {"nothing after all that", [] {}},
@@ -321,6 +333,39 @@ TEST_F(RendererTest, AFrameDrawnAfterOthersMatchesTheSameFrameDrawnAfresh) {
         ASSERT_NE(fresh, nullptr);
         fresh->Render();
         EXPECT_EQ(renderer->Capture().pixels, fresh->Capture().pixels) << "after: " << change.what;
+    }
+}
+
+// Drawing in software, a turned sprite is a copy made once per angle step: it must still turn
+// clockwise on screen about its centre, the way the transform's rotation says.
+TEST_F(RendererTest, TurnedSpriteTurnsAboutItsCentre) {
+    auto halves = std::make_shared<Image>(20, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) halves->At(x, y) = x < 10 ? Image::Pack(255, 0, 0, 255) : Image::Pack(0, 255, 0, 255);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = halves;
+    SpriteRenderer* box = Box({0, 0, 0}, Color::White(), 0);
+    box->sprite = sprite;
+    const struct {
+        float rotation;  // counter-clockwise degrees, as a transform has them
+        int redX, redY, greenX, greenY;
+    } cases[] = {
+        {0, 92, 50, 108, 50},     // red on the left
+        {-90, 100, 42, 100, 58},  // a quarter clockwise: red on top
+        {90, 100, 58, 100, 42},
+        {180, 108, 50, 92, 50},
+        {-45, 95, 45, 105, 55},
+    };
+    for (const auto& c : cases) {
+        box->transform().localRotation = c.rotation;
+        Step();
+        renderer->Render();
+        Image img = renderer->Capture();
+        EXPECT_GT(R(img.At(c.redX, c.redY)), 200) << c.rotation;
+        EXPECT_LT(G(img.At(c.redX, c.redY)), 60) << c.rotation;
+        EXPECT_GT(G(img.At(c.greenX, c.greenY)), 200) << c.rotation;
+        EXPECT_EQ(R(img.At(100, 33)) + G(img.At(100, 33)), 0) << "nothing beyond the top corner: " << c.rotation;
+        EXPECT_EQ(R(img.At(83, 50)) + G(img.At(83, 50)), 0) << "nothing beyond the left corner: " << c.rotation;
     }
 }
 

@@ -72,6 +72,40 @@ TEST_F(LocalAnalyticsSinkTest, EventsAreJsonLinesWithTypedValuesOnlyWhileCollect
     EXPECT_EQ(lines[1]["params"][0][1], "line\nbreak");
 }
 
+TEST_F(LocalAnalyticsSinkTest, LinksInTheFolderAreNotFollowed) {
+    // A link at the log's or the probe's name, to a file or to nowhere: the target outside the
+    // folder keeps its bytes, nothing is created there, and the game is told analytics are off.
+    namespace fs = std::filesystem;
+    fs::create_directories(dataDir);
+    fs::path outside = dataDir.parent_path() / (dataDir.filename().string() + "-outside");
+    for (const char* name : {"analytics.jsonl", ".analytics-probe"}) {
+        for (bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (dangling ? ", dangling" : ", to a file"));
+            fs::remove(outside);
+            fs::remove(dataDir / name);
+            if (!dangling) std::ofstream(outside) << "precious";
+            fs::create_symlink(outside, dataDir / name);
+            LocalAnalyticsSink sink(dataDir.string(), true);
+            Engine::Log::Capture log;
+            if (std::string(name) == ".analytics-probe") {
+                EXPECT_EQ(RunCheck(sink), DependencyStatus::UnavailablePermission);
+            } else {
+                sink.SetAnalyticsCollectionEnabled(true);
+                sink.LogEvent("click", {{"page", "main"}});
+                sink.LogEvent("click", {{"page", "main"}});
+                EXPECT_EQ(log.Errors().size(), 1u);
+            }
+            EXPECT_EQ(fs::exists(outside), !dangling);
+            if (!dangling) {
+                std::ifstream in(outside);
+                std::string text((std::istreambuf_iterator<char>(in)), {});
+                EXPECT_EQ(text, "precious");
+            }
+        }
+    }
+    fs::remove(outside);
+}
+
 TEST_F(LocalAnalyticsSinkTest, StartUpWritesTheHomePageViewAsTheFirstLine) {
     Corvane::TimeUtils::fakeNowMilliseconds = 1'700'000'000'500;
     Engine::PreferenceStore::SetInt("maxScore", 900);
