@@ -87,7 +87,8 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
     look.dim.a = 0.7f;
     Dialog d = BuildDialog(canvas, look);
     auto* title = DialogTitle(d.panel, "GameOverTitle", "GAME OVER", {280, 48}, 36, Color::Hex(0xFF8A8A));
-    auto* badgeBox = Box(d.panel, "NewRecordBadge", {0.5f, 1}, {0, -52}, {210, 96});
+    // The ribbon rides on the panel's top edge, above the title it goes with.
+    auto* badgeBox = Box(d.panel, "NewRecordBadge", {0.5f, 1}, {0, 22}, {190, 80});
     auto* badge = Picture(badgeBox, "new_record");
     badge->preserveAspect = true;
     auto* animator = AddBadgeAnimator(badgeBox);

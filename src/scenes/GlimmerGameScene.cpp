@@ -131,6 +131,15 @@ GameObject* MakeBounusText(Transform* parent) {
     auto* drift = o->GetComponent<FloatUpAndFade>();
     drift->lifetime = 1.6f;
     drift->rise = 5;
+    // The last gems are often gold stars: the gold words get a dark plate of their own.
+    auto* plateObject = GameObject::Create("BonusPlate", &o->transform);
+    auto* plate = plateObject->AddComponent<SpriteRenderer>();
+    plate->sprite = ArtKit::Get("panel_toast");
+    plate->sortingOrder = 40;
+    o->AddComponentWith<TextPlate>([&](TextPlate& t) {
+        t.label = mesh;
+        t.plate = plate;
+    });
     return o;
 }
 
@@ -200,8 +209,8 @@ static void BuildClassicScene(bool daily) {
 
     const std::string dailyHint = scored || watching ? "Daily board of " + DailyBoard::DateText(watching ? ReplayPlayer::pending->day : DailyBoard::Today()) + " \u00B7 no props"
                                                      : std::string("Practice \u00B7 today's score is already in");
-    // The hint sits under the prop-button row.
-    AddPropsHintLine(scene, -252, daily ? dailyHint : "Tap two or more touching gems of a kind");
+    // The hint sits under the prop-button row, clear of the toast above it.
+    AddPropsHintLine(scene, -300, daily ? dailyHint : "Tap two or more touching gems of a kind");
     Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);
     hud.canvas->AddComponentWith<GlimmerUI>([&](GlimmerUI& ui) {

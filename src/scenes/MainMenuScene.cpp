@@ -193,7 +193,10 @@ GameObject* BuildContinueDialog(GameObject* canvas) {
     Dialog d = BuildDialog(canvas, {"ContinueDialog", "ContinueBackdrop", "ContinuePanel", {300, 330}});
     auto* backdrop = UI::AddButton(d.backdrop, nullptr);
     backdrop->pressedScale = 1;
-    DialogTitle(d.panel, "ContinueTitle", "WELCOME BACK", {260, 44}, 30, kCream);
+    // Clear of the panel's rim on both sides: the title shrinks to its box rather than reach it.
+    UI::Text* title = DialogTitle(d.panel, "ContinueTitle", "WELCOME BACK", {236, 44}, 28, kCream);
+    title->bestFit = true;
+    title->wrap = false;
     const auto& progress = GlimmerRepository::Instance();
     Label(Box(d.panel, "ContinueProgress", {0.5f, 1}, {0, -104}, {260, 30}), "ContinueProgressLabel",
           "Stage " + std::to_string(progress.GetLevel()) + "  ·  Score " + std::to_string(progress.GetScore()), 19, kLavender,
