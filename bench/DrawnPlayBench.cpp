@@ -9,10 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AutoPlayers.h"
 #include "bench/AllocationCounter.h"
 #include "content/ArtKit.h"
-#include "content/SceneTable.h"
 #include "platform/core/AutoPlayer.h"
 #include "platform/core/Input.h"
 #include "platform/core/PreferenceStore.h"
@@ -22,11 +20,12 @@
 #include "platform/core/World.h"
 #include "platform/standins/AdsSdk.h"
 #include "platform/standins/LocalAdNetwork.h"
+#include "scenes/SceneTable.h"
 #include "scenes/Scenes.h"
 
 namespace {
 
-using Corvane::SceneId;
+using Scene = Corvane::Loader::Scene;
 
 double ResidentMegabytes() {
     long pages = 0, resident = 0;
@@ -54,7 +53,7 @@ double ThreadCpuMicroseconds() {
 // frame's thread, SDL's included); a frame that builds the scene (entering it from another)
 // counts apart, as `build_max_us`.
 // Twenty seconds after the player has left the scene it is loaded again.
-void DrawnPlay(benchmark::State& state, SceneId scene) {
+void DrawnPlay(benchmark::State& state, Scene scene) {
     const int frames = static_cast<int>(state.range(0)) * 60 * 60;
     using namespace Engine;
     World::Reset();
@@ -78,7 +77,7 @@ void DrawnPlay(benchmark::State& state, SceneId scene) {
         EventSystem::Process();
     };
     world.hooks.render = [&] { renderer->Render(); };
-    const std::string name = Corvane::SceneName(scene);
+    const std::string name = Corvane::Loader::SceneName(scene);
     world.LoadSceneImmediate(name);
     world.Step(1.f / 60);  // the start's first frame, which the first-frame figure covers
     Bench::CountMallocsHere();
@@ -151,16 +150,16 @@ void DrawnPlay(benchmark::State& state, SceneId scene) {
 
 // Ten game-minutes each; classic also for half an hour, where memory growth would show in
 // `rss_mb_10pct` and `rss_mb_end` (resident memory at a tenth of the run and at its end).
-void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, SceneId::MainMenuScene); }
+void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, Scene::MainMenuScene); }
 BENCHMARK(BM_DrawnPlay_Menu)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
 
-void BM_DrawnPlay_Classic(benchmark::State& state) { DrawnPlay(state, SceneId::GlimmerGameScene); }
+void BM_DrawnPlay_Classic(benchmark::State& state) { DrawnPlay(state, Scene::GlimmerGameScene); }
 BENCHMARK(BM_DrawnPlay_Classic)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10)->Arg(30);
 
-void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, SceneId::TimeRushGameScene); }
+void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, Scene::TimeRushGameScene); }
 BENCHMARK(BM_DrawnPlay_TimeRush)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
 
-void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, SceneId::BlockPuzzleScene); }
+void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, Scene::BlockPuzzleScene); }
 BENCHMARK(BM_DrawnPlay_Block)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
 
 }  // namespace

@@ -3,13 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "content/SceneTable.h"
+#include "gem/Replay.h"
+#include "scenes/SceneTable.h"
 
 namespace Corvane {
 
 // Everything the command line can set.
 struct AppOptions {
-    std::string scene = SceneName(SceneId::MainMenuScene);
+    std::string scene = kSceneTable[0].name;  // where the application starts
     std::string dataDir;        // empty: the default data folder
     std::optional<uint64_t> seed;
     bool headless = false;
@@ -27,6 +28,8 @@ struct AppOptions {
     bool mute = false;
     bool autoplay = false;      // the built-in player of each mode plays
     bool dev = false;           // developer aids on the gem boards, the menu's shortcut into Time Rush
+    std::optional<Replay> replay;  // --replay CODE or --replay-file FILE: the game to watch
+    std::optional<int> date;       // --date YYYY-MM-DD as a day number: today, for the daily board
 };
 
 // The longest run --frames accepts: more than a year at 60 frames a second.

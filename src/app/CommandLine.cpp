@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "app/AppOptions.h"
+#include "classic/DailyBoard.h"
+#include "platform/core/SafeFile.h"
 
 namespace Corvane {
 
@@ -23,8 +25,10 @@ std::optional<uint64_t> WholeNumber(const std::string& text, uint64_t lo, uint64
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     CLI::App app{"Glimmerloom: pop the gem groups, clear the stages."};
     app.set_version_flag("--version", std::string("glimmerloom ") + GLIMMER_VERSION);
-    std::string seed, frames, window;
-    app.add_option("--scene", o.scene, "Scene to start in")->capture_default_str();
+    std::string seed, frames, window, replayCode, replayFile, date;
+    app.add_option("--scene", o.scene, "Scene to start in (--list-scenes names them)")->capture_default_str();
+    bool listScenes = false;
+    app.add_flag("--list-scenes", listScenes, "Print the scenes, one a line; 'autoplay' follows those with a built-in player");
     app.add_option("--data-dir", o.dataDir, "Folder for saves (default $XDG_DATA_HOME/glimmerloom)");
     app.add_option("--seed", seed, "Seed of the random source (0 to 18446744073709551615)");
     app.add_flag("--headless", o.headless, "Run without a window, drawing off-screen (needs --frames)");
@@ -43,6 +47,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
     app.add_flag("--autoplay", o.autoplay, "A built-in player plays every scene (soak and kill tests)");
     app.add_flag("--dev", o.dev,
                  "Developer aids: F3 cell overlay, F4 picks a gem kind, G places it; a menu shortcut into Time Rush");
+    auto* replayOption = app.add_option("--replay", replayCode, "Watch a replay given by its share code");
+    app.add_option("--replay-file", replayFile, "Watch the replay kept in FILE (a .replay file)")->excludes(replayOption);
+    app.add_option("--date", date, "Today for the daily board, YYYY-MM-DD (UTC)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -57,7 +64,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
                                {"--screenshot", &o.screenshot},
                                {"--input", &o.inputScript},
                                {"--state", &o.stateFile},
-                               {"--assets", &o.assetsDir}})
+                               {"--assets", &o.assetsDir},
+                               {"--replay-file", &replayFile}})
         if (!value->empty() && (*value)[0] == '-') {
             std::cerr << name << ": expected a name, got the option '" << *value << "' (write ./" << *value
                       << " for a file so named)\n";
@@ -78,6 +86,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         }
         o.frames = static_cast<int64_t>(*n);
     }
+    if (listScenes) {
+        for (const SceneRow& row : kSceneTable) std::cout << row.name << (row.addPlayer ? " autoplay" : "") << '\n';
+        return 0;
+    }
     if (!window.empty()) {
         std::smatch m;
         if (!std::regex_match(window, m, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
@@ -87,6 +99,32 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o) {
         o.windowWidth = std::stoi(m[1]);
         o.windowHeight = std::stoi(m[2]);
         o.windowGiven = true;
+    }
+    if (!date.empty()) {
+        o.date = DailyBoard::ParseDate(date);
+        if (!o.date) {
+            std::cerr << "--date: expected a day as YYYY-MM-DD, for example 2026-12-25, got '" << date.substr(0, 40) << "'\n";
+            return 2;
+        }
+    }
+    if (!replayFile.empty()) {
+        std::optional<std::string> bytes;
+        std::string error;
+        if (!Engine::SafeFile::ReadAll(replayFile, 1 << 20, bytes, error) || !bytes) {
+            std::cerr << "--replay-file: " << (error.empty() ? replayFile + ": no such file" : error) << '\n';
+            return 2;
+        }
+        replayCode = *bytes;
+    }
+    if (!replayCode.empty()) {
+        std::string error;
+        o.replay = Replay::Decode(replayCode, error);
+        if (!o.replay) {
+            std::cerr << (replayFile.empty() ? "--replay: " : "--replay-file: ") << error << '\n';
+            return 2;
+        }
+        // A headless replay runs to its end and a moment beyond, for the dialog to show.
+        if (o.headless && !o.frames) o.frames = o.replay->finalStep + 300;
     }
     if (o.headless && !o.frames) {
         std::cerr << "--headless needs --frames N (a headless run must know when to stop)\n";

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "app/AudioSetup.h"
-#include "app/AutoPlayers.h"
 #include "app/GameRun.h"
 #include "app/Services.h"
 #include "content/ArtKit.h"
@@ -28,7 +27,10 @@
 #include "platform/core/UI.h"
 #include "platform/sdl/Window.h"
 #include "platform/core/World.h"
+#include "scenes/ReplayWatch.h"
 #include "scenes/Scenes.h"
+#include "shell/Replays.h"
+#include "classic/DailyBoard.h"
 
 namespace Corvane {
 
@@ -131,6 +133,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     PreferenceStore::Open(Application::persistentDataPath());
     PreferenceStore::SetBackgroundSaving(true);  // a level won does not hold its frame for the disk
     Random::InitState(options.seed ? *options.seed : static_cast<uint64_t>(std::random_device{}()));
+    if (options.date) DailyBoard::SetToday(*options.date);
 
     std::unique_ptr<GameRun> run(new GameRun(options));
     if (!options.inputScript.empty()) {
@@ -147,7 +150,18 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     InstallServices(options);
     World& world = World::Instance();
     RegisterAllScenes();
-    if (!world.HasScene(options.scene)) {
+    if (options.replay) {
+        if (contentFailed()) return nullptr;
+        if (std::string why = options.replay->ContentMismatch(AssetDatabase::Instance().RulesContent()); !why.empty()) {
+            std::cerr << "--replay: " << why << '\n';
+            exitCode = 2;
+            return nullptr;
+        }
+        // Watching stores nothing: the replay plays in a sandbox of the store, from its own start.
+        PrepareReplay(*options.replay);
+        run->options_.scene = ReplayScene(options.replay->mode);
+    }
+    if (!world.HasScene(run->options_.scene)) {
         if (contentFailed()) return nullptr;
         std::cerr << "Unknown scene '" << options.scene << "'. Scenes:";
         for (auto& s : world.RegisteredScenes()) std::cerr << ' ' << s.name;
@@ -189,7 +203,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     };
     if (options.autoplay) RegisterAutoPlayers();
     StartAudioAndArt(options);
-    world.LoadSceneImmediate(options.scene);
+    world.LoadSceneImmediate(run->options_.scene);
     world.SendApplicationPause(false);  // the application has started
     return run;
 }
@@ -201,7 +215,12 @@ Engine::Renderer* GameRun::renderer() const {
 bool GameRun::Frame() {
     if (Engine::Application::IsQuitRequested()) return false;
     if (options_.frames && frame_ >= *options_.frames) return false;
-    Engine::World::Instance().Step(kFixedStep);
+    Engine::World& world = Engine::World::Instance();
+    // A watched replay may run several game frames a shown frame, or hold still with its bar live.
+    if (world.stepsPerFrame <= 0)
+        world.StepStill();
+    else
+        for (int i = 0; i < world.stepsPerFrame; ++i) world.Step(kFixedStep);
     if (options_.headless && frame_ == 0) SettleServices();
     ++frame_;
     if (options_.autoplay && options_.frames && frame_ == std::max<int64_t>(1, *options_.frames / 10))
@@ -232,7 +251,8 @@ int GameRun::Finish() {
         code = 1;
     }
     if (window_) RememberPlacement(*window_);
-    // As on the phone, the store is written when the program ends normally.
+    ReplayRecorder::WaitForKept();
+    // As on the phone, the store is written when the program ends normally (not from a watched replay).
     PreferenceStore::Save();
     PreferenceStore::SetBackgroundSaving(false);
     // An interrupted run says so, as shells do (130 for SIGINT, 143 for SIGTERM).

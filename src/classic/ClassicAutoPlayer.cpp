@@ -22,6 +22,10 @@ bool ClassicAutoPlayer::PressDialogs() {
         return true;
     }
     ButtonSpot spot;
+    if (FindButton("TimeRushIntroButton", spot)) {  // time rush's first card: read, then play
+        Wait(60);
+        return PressButton("TimeRushIntroButton");
+    }
     if (FindButton("GameOverRestartButton", spot)) {
         Wait(60);
         int pick = Engine::Random::Aside::Range(0, 10);

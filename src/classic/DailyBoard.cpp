@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "classic/GlimmerRepository.h"
+#include "gem/BaseGameManager.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/ResetRegistry.h"
 
@@ -73,6 +74,32 @@ int DailyBoard::LastScore() { return PreferenceStore::GetInt(KEY_SCORE, 0); }
 int DailyBoard::Streak() {
     const int last = PreferenceStore::GetInt(KEY_DAY, -1);
     return last >= Today() - 1 ? PreferenceStore::GetInt(KEY_STREAK, 0) : 0;
+}
+
+void DailyAttempt::Awake() {
+    if (!scored && !watching) PreferenceStore::BeginSandbox();  // practice
+    gameOverSub_ = BaseGameManager::OnGameOver.Subscribe([this](const BaseGameManager::OnGameOverEventArgs& e) {
+        if (!scored) return;
+        // The scored game is over: it is stored before whatever is played next is sandboxed.
+        DailyBoard::Finish(e.score);
+        PreferenceStore::WaitForSaves();
+        scored = false;
+        PreferenceStore::BeginSandbox();
+    });
+}
+
+void DailyAttempt::OnDestroy() {
+    gameOverSub_.Reset();
+    if (!watching) PreferenceStore::EndSandbox();
+}
+
+void DailyAttempt::WriteState(nlohmann::json& root) const {
+    root["daily"] = {{"date", DailyBoard::DateText(DailyBoard::Today())},
+                     {"scored", scored},
+                     {"finishedToday", DailyBoard::FinishedToday()},
+                     {"lastScore", DailyBoard::LastScore()},
+                     {"bestScore", GlimmerRepository::Daily().GetBestScore()},
+                     {"streak", DailyBoard::Streak()}};
 }
 
 }  // namespace Corvane

@@ -3,6 +3,12 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Event.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/StateDump.h"
+
 namespace Corvane {
 
 // The daily board: a classic game whose boards come from the day (days since 1970-01-01, UTC), so
@@ -35,6 +41,25 @@ public:
     static int LastScore();
     // The streak as it stands today: 0 once a day has been missed.
     static int Streak();
+};
+
+class BaseGameManager;
+
+// Lives in the daily scene: ends the day's attempt with the first game over, from which the rest
+// of the day is practice (played in a sandbox of the store, so nothing it does is kept); the
+// sandbox ends with the scene. Writes the "daily" section of the --state dump.
+class DailyAttempt : public Engine::Component, public Engine::IStateWriter {
+public:
+    BaseGameManager* gameManager = nullptr;  // scene data
+    bool scored = false;                     // scene data: this visit plays the day's attempt
+    bool watching = false;                   // scene data: a replay plays here, in its own sandbox
+
+    void Awake() override;
+    void OnDestroy() override;
+    void WriteState(nlohmann::json& root) const override;
+
+private:
+    Engine::Subscription gameOverSub_;
 };
 
 }  // namespace Corvane

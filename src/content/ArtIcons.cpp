@@ -38,11 +38,12 @@ Sdf Cross(Vector2 c, float half, float stroke) {
 
 Sdf Slash() { return Capsule({18, 18}, {78, 78}, 5); }
 
-// A ball rushing to the right with three speed lines behind it.
+// A ball bouncing to the right: its arc of travel and two fading earlier places behind it.
 Sdf Rush() {
-    Sdf ball = Circle({62, 48}, 17);
-    Sdf lines = Union(Union(Capsule({24, 34}, {38, 34}, 4), Capsule({12, 48}, {38, 48}, 4)), Capsule({24, 62}, {38, 62}, 4));
-    return Union(ball, lines);
+    Sdf ball = Circle({70, 34}, 15);
+    Sdf trail = Union(Circle({42, 50}, 9), Circle({20, 70}, 5.5f));
+    Sdf ground = Capsule({14, 84}, {82, 84}, 3);
+    return Union(Union(ball, trail), ground);
 }
 
 }  // namespace

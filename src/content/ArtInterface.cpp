@@ -13,7 +13,7 @@ Piece Make(const Canvas& c, std::array<float, 4> border = {0, 0, 0, 0}) {
 Piece Make(const Canvas& c, float border) { return Make(c, {border, border, border, border}); }
 
 Color ButtonColour(int i) {
-    constexpr unsigned hex[5] = {0x3BC46A, 0x3A8DFF, 0xFF8A2A, 0x9A5CFF, 0x8A86A6};
+    constexpr unsigned hex[ArtKit::kButtonColours.size()] = {0x3BC46A, 0x3A8DFF, 0xFF8A2A, 0x9A5CFF, 0x8A86A6, 0x17B3A8};
     return Color::Hex(hex[i]);
 }
 
@@ -36,7 +36,7 @@ void PaintButton(Canvas& c, const Sdf& face, Color base, bool pressed, float lip
 }  // namespace
 
 void AddInterface(std::vector<Recipe>& out) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < static_cast<int>(ArtKit::kButtonColours.size()); ++i) {
         std::string colour = ArtKit::kButtonColours[static_cast<size_t>(i)];
         for (bool pressed : {false, true}) {
             std::string suffix = pressed ? "_pressed" : "";

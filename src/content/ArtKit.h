@@ -34,10 +34,10 @@ public:
     static constexpr std::array<const char*, 8> kGemKinds = {"red",  "orange", "yellow", "green",
                                                             "blue", "purple", "cyan",   "pink"};
     // "button_<colour>" (wide, nine-slice) and "button_round_<colour>", each with "_pressed".
-    static constexpr std::array<const char*, 5> kButtonColours = {"green", "blue", "orange", "purple", "grey"};
+    static constexpr std::array<const char*, 6> kButtonColours = {"green", "blue", "orange", "purple", "grey", "teal"};
 
     // Every picture the kit draws.
-    static constexpr std::array<std::string_view, 99> kSpriteNames = {
+    static constexpr std::array<std::string_view, 103> kSpriteNames = {
         // gems and prop gems
         "gem_red", "gem_flash_red", "gem_orange", "gem_flash_orange", "gem_yellow", "gem_flash_yellow",
         "gem_green", "gem_flash_green", "gem_blue", "gem_flash_blue", "gem_purple", "gem_flash_purple",
@@ -49,6 +49,7 @@ public:
         "button_orange", "button_round_orange", "button_orange_pressed", "button_round_orange_pressed",
         "button_purple", "button_round_purple", "button_purple_pressed", "button_round_purple_pressed",
         "button_grey", "button_round_grey", "button_grey_pressed", "button_round_grey_pressed",
+        "button_teal", "button_round_teal", "button_teal_pressed", "button_round_teal_pressed",
         // panels, badges, bars
         "panel", "panel_inset", "panel_header", "panel_toast", "badge", "highlight_ring", "focus_ring", "progress_frame",
         "progress_fill", "white",

@@ -131,6 +131,13 @@ std::string EntryName(const std::string& file, const char* list, size_t index, c
 }
 
 struct Loaded {
+    uint32_t rulesContent = 2166136261u;  // 32-bit FNV-1a over the documents that shape a game
+    void Fingerprint(const json& doc) {
+        for (unsigned char c : doc.dump()) {
+            rulesContent ^= c;
+            rulesContent *= 16777619u;
+        }
+    }
     std::vector<std::unique_ptr<GemSO>> gems;
     std::map<std::string, const GemSO*> byName;
     std::vector<std::unique_ptr<LevelSO>> classic;
@@ -155,6 +162,7 @@ struct Loaded {
 void LoadGems(Loaded& out, const std::filesystem::path& folder) {
     const std::string file = "gems.json";
     const json doc = ReadJson(folder / file, file);
+    out.Fingerprint(doc);
     const json& list = Array(doc, file, "gems");
     if (list.empty()) Fail(file, "field \"gems\" is empty: at least one gem kind is needed");
     for (size_t i = 0; i < list.size(); ++i) {
@@ -266,6 +274,7 @@ bool HasGroupOfTwo(const LevelSO& level) {
 void LoadLevels(Loaded& out, const std::filesystem::path& folder) {
     const std::string file = "levels.json";
     const json doc = ReadJson(folder / file, file);
+    out.Fingerprint(doc);
 
     std::map<char, const GemSO*> legend;
     for (const auto& [key, value] : Object(doc, file, "legend").items()) {
@@ -428,6 +437,7 @@ void LoadPraise(Loaded& out, const std::filesystem::path& folder) {
 void LoadProps(Loaded& out, const std::filesystem::path& folder) {
     const std::string file = "props.json";
     const json doc = ReadJson(folder / file, file);
+    out.Fingerprint(doc);
     const json& groups = Array(doc, file, "flashGroups");
     for (size_t i = 0; i < groups.size(); ++i) {
         const std::string where = EntryName(file, "flashGroups", i, groups[i]);
@@ -478,6 +488,7 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
     soundCollection_ = std::move(loaded.collection);
     settings_ = std::move(loaded.settings);
     flashGroups_ = std::move(loaded.flashGroups);
+    rulesContent_ = loaded.rulesContent;
     priaseTierList_.clear();
     for (auto& tier : priaseTiers_) priaseTierList_.push_back(tier.get());
     loaded_ = true;

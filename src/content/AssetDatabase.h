@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,9 @@ public:
     const std::vector<std::unique_ptr<FlashGroupSO>>& FlashGroups() const { return flashGroups_; }
     const FlashGroupSO* FindFlashGroup(const std::string& name) const;
     bool IsLoaded() const { return loaded_; }
+    // A fingerprint of the content that shapes a game (gems, levels, props): a replay made with
+    // other content would not play the same.
+    uint32_t RulesContent() const { return rulesContent_; }
 
     // The game's database, loaded once at start-up.
     static AssetDatabase& Instance();
@@ -70,6 +74,7 @@ private:
     std::vector<std::unique_ptr<SettingSO>> settings_;
     std::vector<std::unique_ptr<FlashGroupSO>> flashGroups_;
     bool loaded_ = false;
+    uint32_t rulesContent_ = 0;
 };
 
 }  // namespace Corvane

@@ -10,6 +10,7 @@
 namespace Corvane {
 
 Engine::Event<> GemTurnCycle::OnTapRefused;
+Engine::Event<int, int> GemTurnCycle::OnTapTaken;
 
 const char* GemTurnCycle::StateName(int value, std::initializer_list<const char*> modeStates) {
     static constexpr const char* kShared[] = {"Busy", "Falling", "Matching", "WaitingForUser", "Bounus", "GameOver"};
@@ -26,6 +27,7 @@ bool GemTurnCycle::TakeTap(UserInput* userInput, const BaseLevelGrid& grid, int&
     // The keyboard cursor's press says nothing about where the pointer rests: it goes to the board.
     if (!input.wasPressedThisFrame || (!input.fromKeys && Engine::EventSystem::IsPointerOverGameObject())) return false;
     grid.GetXY(Engine::Vector3(input.MouseWordPosition.x, input.MouseWordPosition.y, 0), x, y);
+    if (OnTapTaken.HasSubscribers()) OnTapTaken.Raise(x, y);
     return true;
 }
 

@@ -22,6 +22,8 @@ class GemTurnCycle {
 public:
     // A tap on a gem without a group to pop (the gem wobbles; the audio plays a soft refusal).
     static Engine::Event<> OnTapRefused;
+    // A tap reached the waiting cycle at cell (x, y): what a replay records and feeds back in.
+    static Engine::Event<int, int> OnTapTaken;
 
     // This frame's tap as a cell of `grid`: false when nothing was pressed, or when a pointer press
     // landed on an interface element. A press from the keyboard cursor acts wherever the pointer rests.

@@ -128,10 +128,16 @@ const char* Replay::ModeName(Mode mode) {
     return "classic";
 }
 
+std::string Replay::ContentMismatch(uint32_t current) const {
+    if (current == content) return "";
+    return "This replay was recorded with other levels or gems than this game has, and would not play the same";
+}
+
 std::string Replay::Encode() const {
     std::string bytes;
     bytes.push_back(static_cast<char>(kFormat));
     PutVarint(bytes, static_cast<uint64_t>(rulesVersion));
+    PutVarint(bytes, content);
     bytes.push_back(static_cast<char>(mode));
     for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>((seed >> (8 * i)) & 0xff));
     PutSigned(bytes, day);
@@ -193,8 +199,10 @@ std::optional<Replay> Replay::Decode(const std::string& rawCode, std::string& er
         return std::nullopt;
     }
     replay.rulesVersion = kRulesVersion;
-    bool ok = in.Byte(mode) && mode <= static_cast<uint8_t>(Mode::Daily);
+    uint64_t content = 0;
+    bool ok = in.Varint(content) && content <= UINT32_MAX && in.Byte(mode) && mode <= static_cast<uint8_t>(Mode::Daily);
     replay.mode = static_cast<Mode>(mode);
+    replay.content = static_cast<uint32_t>(content);
     for (int i = 0; ok && i < 8; ++i) {
         uint8_t byte = 0;
         ok = in.Byte(byte);

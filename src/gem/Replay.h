@@ -34,6 +34,7 @@ struct Replay {
     };
 
     int rulesVersion = kRulesVersion;
+    uint32_t content = 0;     // the fingerprint of the game content it was played with
     Mode mode = Mode::Classic;
     uint64_t seed = 0;
     int day = 0;              // daily: days since 1970-01-01 (UTC)
@@ -53,6 +54,8 @@ struct Replay {
     static std::optional<Replay> Decode(const std::string& code, std::string& error);
 
     static const char* ModeName(Mode mode);  // "classic", "timerush", "daily"
+    // The sentence for a replay made with other content than `content`, or "" when it is the same.
+    std::string ContentMismatch(uint32_t content) const;
 };
 
 }  // namespace Corvane

@@ -11,8 +11,22 @@
 #include "services/Analytic.h"
 #include "services/TimeUtils.h"
 #include "gem/Toast.h"
+#include "platform/core/World.h"
 
 namespace Corvane {
+
+Engine::Event<const PropsSO*> ActionButtonSingleUI::OnAnySelectPress;
+Engine::Event<const PropsSO*> ActionButtonSingleUI::OnAnyReward;
+
+void ActionButtonSingleUI::GrantOne(const PropsSO* kind) {
+    PropsRepository& repository = PropsRepository::Instance();
+    repository.SetPropsCount(kind, repository.GetPropsCount(kind) + 1);
+    for (ActionButtonSingleUI* button : Engine::World::Instance().FindObjectsOfType<ActionButtonSingleUI>())
+        if (button->propsSO == kind) button->UpdatePropsCount();
+    if (kind) Toast::ShowToast(PropsHints::RewardText(kind->propsName));
+    if (OnAnyReward.HasSubscribers()) OnAnyReward.Raise(kind);
+    if (AIEventManager::OnReward.HasSubscribers()) AIEventManager::OnReward.Raise();
+}
 
 void ActionButtonSingleUI::Awake() {
     if (!propsSO || !actionButton || !propsActionManager)
@@ -34,15 +48,15 @@ void ActionButtonSingleUI::OnDisable() {
     selectSub_.Reset();
 }
 
-void ActionButtonSingleUI::OnDestroy() { alive_.reset(); }
-
 void ActionButtonSingleUI::Press() {
     if (!propsSO) return;
     const int count = GetCount();
-    if (count <= 0)
+    if (count <= 0) {
         ShowAd();
-    else
+    } else {
+        if (OnAnySelectPress.HasSubscribers()) OnAnySelectPress.Raise(propsSO);
         SetSelectPropsAction();
+    }
     Analytic::ClickProps(propsSO->propsName, count);
 }
 
@@ -62,16 +76,9 @@ void ActionButtonSingleUI::ShowAd() {
     lastClickTime = now;
     // Without ads nothing can refill the stock: say so, as the other refusals do.
     if (!AdsController::Instance()) return Toast::ShowToast(AdsController::kNoAdsMessage);
-    std::weak_ptr<ActionButtonSingleUI*> alive = alive_;
     const PropsSO* kind = propsSO;
     AdsController::ShowRewardedAds(
-        [alive, kind] {
-            PropsRepository& repository = PropsRepository::Instance();
-            repository.SetPropsCount(kind, repository.GetPropsCount(kind) + 1);
-            if (auto self = alive.lock()) (*self)->UpdatePropsCount();
-            if (kind) Toast::ShowToast(PropsHints::RewardText(kind->propsName));
-            if (AIEventManager::OnReward.HasSubscribers()) AIEventManager::OnReward.Raise();
-        },
+        [kind] { GrantOne(kind); },
         [](const std::string& message) { Toast::ShowToast(message); });
 }
 

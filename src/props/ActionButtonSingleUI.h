@@ -17,6 +17,12 @@ class PropsActionManager;
 // highlights itself while its prop is selected and takes a unit off when its selected use starts.
 class ActionButtonSingleUI : public Engine::Component {
 public:
+    // A press that selects (or deselects) a prop, and a unit rewarded: what a replay records.
+    static Engine::Event<const PropsSO*> OnAnySelectPress;
+    static Engine::Event<const PropsSO*> OnAnyReward;
+    // Adds one unit of `kind` as a watched rewarded video does, and shows it on its buttons.
+    static void GrantOne(const PropsSO* kind);
+
     Engine::UI::Button* actionButton = nullptr;
     Engine::Animator* animator = nullptr;  // bool "selected"
     Engine::UI::Image* adImage = nullptr;
@@ -42,15 +48,12 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void Press();
 
     Engine::Subscription consumedSub_, selectSub_;
     bool selected_ = false;
-    // The ad's callbacks may come after the button is gone; they check this first.
-    std::shared_ptr<ActionButtonSingleUI*> alive_ = std::make_shared<ActionButtonSingleUI*>(this);
 };
 
 }  // namespace Corvane

@@ -17,6 +17,8 @@ Engine::UI::Image* EntryPicture(Engine::GameObject* entry) {
 }
 }  // namespace
 
+Engine::Event<int> PalleteSelectionUI::OnAnyChoice;
+
 void PalleteSelectionUI::Start() {
     if (background) background->AddListener([this] { Cancel(); });
     Hide();
@@ -28,20 +30,24 @@ void PalleteSelectionUI::Setup(const std::vector<const GemSO*>& gemSOList, std::
     Clear();
     Engine::Transform* container = palleteSelectionButtonContaienr ? &palleteSelectionButtonContaienr->transform : &transform();
     auto select = std::make_shared<std::function<void(const GemSO*)>>(std::move(actionSelect));
+    int index = 0;
     for (const GemSO* kind : gemSOList) {
         Engine::GameObject* entry = palleteSelectionButtonUITemplate.Instantiate(container);
         if (!entry) break;
         if (auto* picture = EntryPicture(entry)) picture->sprite = kind->sprite;
         if (auto* button = entry->GetComponent<Engine::UI::Button>())
-            button->AddListener([this, select, kind] {
+            button->AddListener([this, select, kind, index] {
+                if (OnAnyChoice.HasSubscribers()) OnAnyChoice.Raise(index);
                 Hide();
                 if (*select) (*select)(kind);
             });
+        ++index;
     }
     Show();
 }
 
 void PalleteSelectionUI::Cancel() {
+    if (OnAnyChoice.HasSubscribers()) OnAnyChoice.Raise(-1);
     Hide();
     if (actionCancel) actionCancel();
 }
@@ -61,6 +67,20 @@ void PalleteSelectionUI::Clear() {
     for (Engine::Transform* child : palleteSelectionButtonContaienr->transform.children()) {
         child->gameObject()->SetActive(false);
         Engine::Destroy(child->gameObject());
+    }
+}
+
+void PalleteSelectionUI::Choose(int index) {
+    if (index < 0 || !palleteSelectionButtonContaienr) {
+        if (IsShown()) Cancel();
+        return;
+    }
+    int i = 0;
+    for (Engine::Transform* child : palleteSelectionButtonContaienr->transform.children()) {
+        if (!child->gameObject()->activeSelf()) continue;  // an old entry on its way out
+        if (i++ != index) continue;
+        if (auto* button = child->gameObject()->GetComponent<Engine::UI::Button>()) button->Press();
+        return;
     }
 }
 

@@ -15,6 +15,9 @@ struct GemSO;
 // Usage:  ui->SetWorldPosition(cell + up); ui->Setup(kinds, onSelect, onCancel);  // shows it
 class PalleteSelectionUI : public Engine::Component {
 public:
+    // The entry chosen (its index), or -1 for a cancel: what a replay records.
+    static Engine::Event<int> OnAnyChoice;
+
     // One entry: a Button on its root and the gem picture on the Image of its child "Gem"
     // (or its own Image when it has no such child).
     Engine::Prefab palleteSelectionButtonUITemplate;
@@ -36,6 +39,8 @@ public:
     // Removes every entry.
     void Clear();
     bool IsShown() const;
+    // Presses entry `index`, or cancels for -1, as the player's press would.
+    void Choose(int index);
 
     void Start() override;
 

@@ -1,5 +1,7 @@
 #include "scenes/ClassicSceneParts.h"
 
+#include <algorithm>
+
 #include "board/BaseLevelGrid.h"
 #include "gem/AIEventManager.h"
 #include "classic/GlimmerActionAI.h"
@@ -21,6 +23,26 @@ void FloatUpAndFade::Update() {
     float eased = 1 - (1 - t) * (1 - t);
     transform().SetPosition(start_ + Engine::Vector3(0, rise * eased, 0));
     if (label) label->color.a = t < 0.6f ? 1.f : 1.f - (t - 0.6f) / 0.4f;
+}
+
+void TextPlate::Update() {
+    if (!label || !plate) return;
+    size_t longest = 0, lines = 1, run = 0;
+    for (unsigned char c : label->text) {
+        if (c == '\n') {
+            longest = std::max(longest, run);
+            run = 0;
+            ++lines;
+        } else if ((c & 0xC0) != 0x80) {  // a character, not a UTF-8 continuation byte
+            ++run;
+        }
+    }
+    longest = std::max(longest, run);
+    plate->size = {label->fontSize * (0.62f * static_cast<float>(longest) + 1.6f),
+                   label->fontSize * (1.45f * static_cast<float>(lines) + 0.7f)};
+    plate->color.a = alpha * label->color.a;
+    // The lines sit a little low of the label's point.
+    plate->gameObject()->transform.localPosition = {0, -0.2f * label->fontSize * static_cast<float>(lines - 1), 0};
 }
 
 void GlimmerStateDump::WriteState(nlohmann::json& root) const {

@@ -7,6 +7,7 @@
 
 namespace Engine {
 class Camera;
+class SpriteRenderer;
 class TextMesh;
 }  // namespace Engine
 
@@ -28,6 +29,17 @@ public:
 private:
     float age_ = 0;
     Engine::Vector3 start_;
+};
+
+// A dark plate behind a world label, sized to its longest line and fading with it, so the label
+// reads over bright gems (the end-of-level bonus over the last stars).
+class TextPlate : public Engine::Component {
+public:
+    Engine::TextMesh* label = nullptr;
+    Engine::SpriteRenderer* plate = nullptr;
+    float alpha = 0.78f;  // of the plate while the label is opaque
+
+    void Update() override;
 };
 
 // The "classic" section of the --state dump: progress, the turn-cycle state and the board with

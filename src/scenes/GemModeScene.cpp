@@ -22,6 +22,10 @@
 #include "shell/BoardCursor.h"
 #include "shell/KeyboardFocus.h"
 #include "shell/PauseDialogUI.h"
+#include "shell/Replays.h"
+#include "scenes/ReplayWatch.h"
+#include "gem/Toast.h"
+#include "platform/core/Application.h"
 
 namespace Corvane {
 
@@ -83,7 +87,8 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
     look.dim.a = 0.7f;
     Dialog d = BuildDialog(canvas, look);
     auto* title = DialogTitle(d.panel, "GameOverTitle", "GAME OVER", {280, 48}, 36, Color::Hex(0xFF8A8A));
-    auto* badgeBox = Box(d.panel, "NewRecordBadge", {0.5f, 1}, {0, -52}, {210, 96});
+    // The ribbon rides on the panel's top edge, above the title it goes with.
+    auto* badgeBox = Box(d.panel, "NewRecordBadge", {0.5f, 1}, {0, 22}, {190, 80});
     auto* badge = Picture(badgeBox, "new_record");
     badge->preserveAspect = true;
     auto* animator = AddBadgeAnimator(badgeBox);
@@ -95,6 +100,20 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
     reason->wrap = false;
     reason->bestFit = true;
     reason->minFontSize = 8;
+    // Watch the game just played again (and, in the browser, share it).
+    auto* watch = RoundButton(d.panel, "GameOverWatchButton", "icon_play", "purple", {0, 1}, {44, -44}, 46);
+    watch->AddListener([] {
+        if (const auto& last = ReplayRecorder::LastFinished()) WatchReplay(*last);
+    });
+    if (Application::copyReplayLinkHandler) {
+        auto* share = RoundButton(d.panel, "GameOverCopyLinkButton", "icon_more", "blue", {1, 1}, {-44, -44}, 46);
+        share->AddListener([] {
+            if (const auto& last = ReplayRecorder::LastFinished()) {
+                Application::copyReplayLinkHandler(last->Encode());
+                Toast::ShowToast("Link copied: a friend can watch it, then play the same boards");
+            }
+        });
+    }
     auto buttons = ButtonColumn(d.panel,
                                 {{"GameOverRestartButton", mode.retryCaption, "green"},
                                  {"GameOverNewGameButton", "New Game", "orange"},
@@ -158,6 +177,7 @@ bool BeginGemModeScene(GemModeParts& parts) {
     }
     // The hub comes first: every other gem-mode component looks it up on create.
     parts.eventHub = GameObject::Create("AIEventManager")->AddComponent<AIEventManager>();
+    AddReplayPlayerIfWaiting(parts);
     return true;
 }
 

@@ -28,6 +28,7 @@ class AIEventManager;
 class GameOverUI;
 class PauseDialogUI;
 class PropsActionManager;
+class ReplayPlayer;
 class Toast;
 class UserInput;
 
@@ -70,6 +71,7 @@ struct GemModeParts {
     float canvasUnit = 0;                  // world units per canvas unit
     Engine::GameObject* developerAids = nullptr;  // only in a --dev run
     BoardCursor* boardCursor = nullptr;
+    ReplayPlayer* replayPlayer = nullptr;  // only while a replay is watched
 };
 
 template <class Board>

@@ -14,6 +14,9 @@
 #include "shell/PauseDialogUI.h"
 #include "scenes/SceneBuilders.h"
 #include "scenes/Widgets.h"
+#include "scenes/ReplayWatch.h"
+#include "classic/DailyBoard.h"
+#include "shell/Replays.h"
 #include "shell/BoardHover.h"
 #include "shell/GlimmerUI.h"
 #include "shell/ScaleUp.h"
@@ -128,6 +131,15 @@ GameObject* MakeBounusText(Transform* parent) {
     auto* drift = o->GetComponent<FloatUpAndFade>();
     drift->lifetime = 1.6f;
     drift->rise = 5;
+    // The last gems are often gold stars: the gold words get a dark plate of their own.
+    auto* plateObject = GameObject::Create("BonusPlate", &o->transform);
+    auto* plate = plateObject->AddComponent<SpriteRenderer>();
+    plate->sprite = ArtKit::Get("panel_toast");
+    plate->sortingOrder = 40;
+    o->AddComponentWith<TextPlate>([&](TextPlate& t) {
+        t.label = mesh;
+        t.plate = plate;
+    });
     return o;
 }
 
@@ -155,13 +167,21 @@ public:
 
 }  // namespace
 
-void BuildGlimmerGameScene() {
+// The classic game, or the daily board: the same rules, with the day's seed, its own progress and
+// best score, and no props (every player meets the same boards).
+static void BuildClassicScene(bool daily) {
     GemModeSpec mode;
-    mode.page = kPage;
+    mode.page = daily ? "daily" : kPage;
     mode.layout = ClassicLayout();
-    auto scene = BuildGemModeScene(mode, [&mode] {
+    const bool watching = ReplayPlayer::pending.has_value();
+    // A new day starts its attempt (and the daily progress over) before the board is made.
+    const bool scored = daily && !watching && DailyBoard::Begin();
+    GlimmerRepository& progress = daily ? GlimmerRepository::Daily() : GlimmerRepository::Instance();
+    auto scene = BuildGemModeScene(mode, [&mode, &progress, daily] {
         GemBoard board = CreateGemBoard(mode.layout);
-        board.mission->Load(GlimmerRepository::Instance().GetLevel());
+        // The hand-made boards are the same every day: the day's boards are all drawn from its seed.
+        if (daily) board.mission->levelSOArray.clear();
+        board.mission->Load(progress.GetLevel());
         return board;
     });
     if (!scene.ok) return;
@@ -174,17 +194,23 @@ void BuildGlimmerGameScene() {
     });
     auto* manager = GameObject::Create("GlimmerManager")->AddComponentWith<GlimmerManager>([&](GlimmerManager& m) {
         m.mission = scene.board.mission;
+        m.repository = &progress;
+        if (daily) m.seedForNewGames = DailyBoard::Seed(DailyBoard::Today());
     });
     scene.pauseDialog->gameManager = manager;
     // A classic level ends only when no group is left; it is lost when the target was missed.
     scene.gameOverDialog->gameOverReason = [manager](const BaseGameManager::OnGameOverEventArgs& e) {
         return GameOverUI::NoGroupLeft(manager->GetTargetScore() - e.score);
     };
-    BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
-                      {.glimmerManager = manager});
-    // The hint sits under the prop-button row.
-    AddPropsHintLine(scene, -252, "Tap two or more touching gems of a kind");
+    GemModeProps props;
+    if (!daily)
+        props = BuildGemModeProps(scene, scene.board, scene.board.mission->GetWidth(), scene.board.mission->GetHeight(),
+                                  {.glimmerManager = manager});
 
+    const std::string dailyHint = scored || watching ? "Daily board of " + DailyBoard::DateText(watching ? ReplayPlayer::pending->day : DailyBoard::Today()) + " \u00B7 no props"
+                                                     : std::string("Practice \u00B7 today's score is already in");
+    // The hint sits under the prop-button row, clear of the toast above it.
+    AddPropsHintLine(scene, -300, daily ? dailyHint : "Tap two or more touching gems of a kind");
     Hud hud = BuildHud(scene.hudCanvas);
     BuildBanners(scene.bannerLayer);
     hud.canvas->AddComponentWith<GlimmerUI>([&](GlimmerUI& ui) {
@@ -215,6 +241,17 @@ void BuildGlimmerGameScene() {
         d.manager = manager;
         d.actionAI = ai;
     });
+    // The recorder hears a game over before the daily attempt sandboxes what follows it.
+    AddReplayParts(scene, daily ? Replay::Mode::Daily : Replay::Mode::Classic, manager, *scene.board.levelGrid, props.pallete);
+    if (daily)
+        GameObject::Create("DailyAttempt")->AddComponentWith<DailyAttempt>([&](DailyAttempt& d) {
+            d.gameManager = manager;
+            d.scored = scored;
+            d.watching = watching;
+        });
 }
+
+void BuildGlimmerGameScene() { BuildClassicScene(false); }
+void BuildDailyGameScene() { BuildClassicScene(true); }
 
 }  // namespace Corvane

@@ -2,6 +2,7 @@
 
 #include "block/Repository.h"
 #include "gem/AIEventManager.h"
+#include "classic/DailyBoard.h"
 #include "classic/GlimmerRepository.h"
 #include "content/AssetDatabase.h"
 #include "platform/core/Animator.h"
@@ -29,9 +30,9 @@ using P = AnimationClip::Property;
 
 const Color kCream = Color::Hex(0xFFF3C4);
 const Color kLavender = Color::Hex(0xC9C2F0);
-const Vector2 kMenuButtonSize{280, 80};
+const Vector2 kMenuButtonSize{280, 72};
 // The mode buttons down the middle, More Games (or the lock hint in its place) last.
-constexpr float kClassicY = 28, kTimeRushY = -64, kBlocksY = -156, kMoreGamesY = -248;
+constexpr float kClassicY = 40, kTimeRushY = -40, kDailyY = -120, kBlocksY = -200, kMoreGamesY = -280;
 
 // Every press of a menu button is heard (and felt) like the game's other buttons.
 void Clicks(UI::Button* button) {
@@ -150,6 +151,21 @@ TimeRushParts BuildTimeRushButton(GameObject* canvas, UI::Button* moreGames, Gam
 }
 
 // The block puzzle, with its best score under the caption as the time-rush button has its line.
+// The daily board: its date and, once played, the day's score and the streak; props are off in it.
+UI::Button* BuildDailyButton(GameObject* canvas) {
+    auto* button = PressButton(canvas, "DailyButton", "Daily", "teal", {0, kDailyY}, kMenuButtonSize, 27);
+    auto* caption = button->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<UI::Text>();
+    caption->rectTransform()->Stretch(0, 18, 0, 0);
+    std::string line = DailyBoard::FinishedToday() ? "today: " + std::to_string(DailyBoard::LastScore()) + " points"
+                                                   : "same board for all, no props";
+    if (int streak = DailyBoard::Streak(); streak > 1) line += " \u00B7 " + std::to_string(streak) + " days";
+    auto* sub = Label(Box(button->gameObject(), "DailyInfo", {0.5f, 0}, {0, 16}, {240, 18}), "DailyInfoLabel", line, 13,
+                      Color::Hex(0xDDE6FF), TextAnchor::MiddleCenter, false);
+    sub->bestFit = true;
+    sub->minFontSize = 8;
+    return button;
+}
+
 UI::Button* BuildBlocksButton(GameObject* canvas) {
     auto* button = PressButton(canvas, "BlocksButton", "Blocks", "purple", {0, kBlocksY}, kMenuButtonSize, 27);
     button->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<RectTransform>()->Stretch(0, 28, 0, 0);
@@ -177,7 +193,10 @@ GameObject* BuildContinueDialog(GameObject* canvas) {
     Dialog d = BuildDialog(canvas, {"ContinueDialog", "ContinueBackdrop", "ContinuePanel", {300, 330}});
     auto* backdrop = UI::AddButton(d.backdrop, nullptr);
     backdrop->pressedScale = 1;
-    DialogTitle(d.panel, "ContinueTitle", "WELCOME BACK", {260, 44}, 30, kCream);
+    // Clear of the panel's rim on both sides: the title shrinks to its box rather than reach it.
+    UI::Text* title = DialogTitle(d.panel, "ContinueTitle", "WELCOME BACK", {236, 44}, 28, kCream);
+    title->bestFit = true;
+    title->wrap = false;
     const auto& progress = GlimmerRepository::Instance();
     Label(Box(d.panel, "ContinueProgress", {0.5f, 1}, {0, -104}, {260, 30}), "ContinueProgressLabel",
           "Stage " + std::to_string(progress.GetLevel()) + "  ·  Score " + std::to_string(progress.GetScore()), 19, kLavender,
@@ -301,7 +320,8 @@ void BuildMainMenuScene() {
     GameObject* lockTips = BuildLockTips(canvas, unlockScore);
     TimeRushParts rush = BuildTimeRushButton(canvas, moreGames, lockTips);
     UI::Button* blocks = BuildBlocksButton(canvas);
-    for (UI::Button* b : {classic, moreGames, rush.button, blocks}) Clicks(b);
+    UI::Button* daily = BuildDailyButton(canvas);
+    for (UI::Button* b : {classic, daily, moreGames, rush.button, blocks}) Clicks(b);
 
     if (DebugMenuEnabled()) {
         auto* debug = WideButton(canvas, "DebugTimeRushButton", "Dev: Time Rush", "grey", {0, 0}, {104, 36}, {184, 48});
@@ -319,6 +339,7 @@ void BuildMainMenuScene() {
         g.classicButton = classic;
         g.moreGameButton = moreGames;
         g.blocksButton = blocks;
+        g.dailyButton = daily;
         g.continueDialog = continueDialog;
     });
     ui->AddComponentWith<TimeRushLockManagerUI>([&](TimeRushLockManagerUI& t) {

@@ -6,6 +6,8 @@ namespace Corvane {
 void BuildLoadingScene();
 void BuildMainMenuScene();
 void BuildGlimmerGameScene();
+// The classic game on the day's boards, one scored attempt a day.
+void BuildDailyGameScene();
 void BuildTimeRushGameScene();
 void BuildBlockPuzzleScene();
 // Developer-only: tries out the sample ads.

@@ -1,28 +1,23 @@
 #include "scenes/Scenes.h"
 
-#include "content/SceneTable.h"
+#include "platform/core/AutoPlayer.h"
 #include "platform/core/World.h"
-#include "scenes/SceneBuilders.h"
+#include "scenes/SceneTable.h"
 
 namespace Corvane {
 
-namespace {
-void (*BuilderOf(SceneId id))() {
-    switch (id) {
-        case SceneId::MainMenuScene: return BuildMainMenuScene;
-        case SceneId::GlimmerGameScene: return BuildGlimmerGameScene;
-        case SceneId::TimeRushGameScene: return BuildTimeRushGameScene;
-        case SceneId::LoadingScene: return BuildLoadingScene;
-        case SceneId::BlockPuzzleScene: return BuildBlockPuzzleScene;
-        case SceneId::AdsPreviewScene: return BuildAdsPreviewScene;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void RegisterAllScenes() {
     auto& world = Engine::World::Instance();
-    for (const SceneEntry& scene : kSceneTable) world.RegisterScene(scene.name, BuildIndex(scene.id), BuilderOf(scene.id));
+    for (size_t i = 0; i < kSceneTable.size(); ++i) {
+        const SceneRow& row = kSceneTable[i];
+        world.RegisterScene(row.name, static_cast<int>(i), row.build);
+        Loader::RegisterSceneName(row.id, row.name);
+    }
+}
+
+void RegisterAutoPlayers() {
+    for (const SceneRow& row : kSceneTable)
+        if (row.addPlayer) Engine::AutoPlayer::Register(row.name, row.addPlayer);
 }
 
 }  // namespace Corvane

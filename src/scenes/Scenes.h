@@ -1,9 +1,10 @@
 #pragma once
-#include <string>
 
 namespace Corvane {
 
-// Registers every scene of the game with its builder.
+// Registers every scene of the scene table with its builder, and its name with the loader.
 void RegisterAllScenes();
+// Registers the built-in player of every scene that has one (--autoplay).
+void RegisterAutoPlayers();
 
 }  // namespace Corvane

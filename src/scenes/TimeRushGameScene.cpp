@@ -14,9 +14,11 @@
 #include "scenes/SceneBuilders.h"
 #include "scenes/TimeRushSceneParts.h"
 #include "scenes/Widgets.h"
+#include "scenes/ReplayWatch.h"
 #include "shell/BoardHover.h"
 #include "shell/PauseDialogUI.h"
 #include "shell/ScaleUp.h"
+#include "shell/TimeRushIntroUI.h"
 #include "timerush/FrozenMask.h"
 #include "timerush/GrowupAI.h"
 #include "timerush/LineVisual.h"
@@ -119,6 +121,7 @@ struct Hud {
     GameObject* stageClear = nullptr;
     UI::Button* pause = nullptr;
     UI::Image* progress = nullptr;
+    UI::Text* progressText = nullptr;  // "60 / 100" over the bar
 };
 
 Hud BuildHud(GameObject* canvas) {
@@ -136,6 +139,8 @@ Hud BuildHud(GameObject* canvas) {
     hud.progress->type = UI::Image::Type::Filled;
     hud.progress->fillMethod = UI::Image::FillMethod::Horizontal;
     hud.progress->fillAmount = 0;
+    hud.progressText = Label(Box(frame, "StageProgressText", {0.5f, 0.5f}, {0, 0}, {262, 18}), "StageProgressLabel", "0 / 100", 13,
+                             Color::White());
     hud.stageClear = Box(bar, "StageClearImage", {1, 0.5f}, {-56, -10}, {78, 78});
     Picture(hud.stageClear, "stage_clear");
     return hud;
@@ -152,6 +157,48 @@ void BuildStageBanner(GameObject* layer) {
         m.randomColorArray = {Color::Hex(0xFF5E6C), Color::Hex(0xFFC556), Color::Hex(0x5BE37D),
                               Color::Hex(0x4FB4FF), Color::Hex(0xB57BFF), Color::Hex(0xFF8A3D)};
     });
+}
+
+// One line of the intro card: a small picture made of the board's own pieces, and its words.
+GameObject* IntroRow(GameObject* panel, const char* name, float y, const std::string& words) {
+    auto* row = Box(panel, name, {0.5f, 1}, {0, y}, {290, 76});
+    auto* text = Label(Box(row, std::string(name) + "Text", {1, 0.5f}, {-104, 0}, {200, 72}), std::string(name) + "Label", words, 15,
+                       kLavender, TextAnchor::MiddleLeft, false);
+    text->wrap = true;
+    return Box(row, std::string(name) + "Picture", {0, 0.5f}, {38, 0}, {72, 72});
+}
+
+void Gem(GameObject* picture, const char* kind, Vector2 at, float size = 26) {
+    Picture(Box(picture, "Gem", {0.5f, 0.5f}, at, {size, size}), kind);
+}
+
+// The first entry's card: the rising board, the row that fills, the line not to cross.
+void BuildIntroCard(GameObject* canvas) {
+    DialogLook look{"TimeRushIntro", "TimeRushIntroBackdrop", "TimeRushIntroPanel", {330, 440}};
+    look.popIn = false;  // game time stands still under it
+    look.dim.a = 0.75f;
+    Dialog d = BuildDialog(canvas, look);
+    DialogTitle(d.panel, "TimeRushIntroTitle", "TIME RUSH", {260, 44}, 32, kCream);
+
+    GameObject* rising = IntroRow(d.panel, "IntroRising", -124, "The board rises: every push lifts all the gems one row.");
+    Gem(rising, "gem_blue", {-12, -14});
+    Gem(rising, "gem_red", {12, -14});
+    Gem(rising, "gem_green", {-12, 10});
+    Label(Box(rising, "Arrow", {0.5f, 0.5f}, {18, 16}, {30, 30}), "ArrowLabel", "\xE2\x86\x91", 26, kCream);
+
+    GameObject* row = IntroRow(d.panel, "IntroRow", -212, "Under the board a row fills gem by gem; when it is full, it pushes.");
+    Picture(Box(row, "Tray", {0.5f, 0.5f}, {0, 0}, {70, 28}), "panel_inset", true);
+    Gem(row, "gem_yellow", {-22, 0}, 20);
+    Gem(row, "gem_purple", {-2, 0}, 20);
+
+    GameObject* line = IntroRow(d.panel, "IntroLine", -300, "Pop groups to make room: the gems must not cross the red line.");
+    Picture(Box(line, "Line", {0.5f, 0.5f}, {0, 16}, {70, 12}), "line_warning");
+    Gem(line, "gem_cyan", {-14, -8});
+    Gem(line, "gem_pink", {12, -8});
+
+    auto* go = WideButton(d.panel, "TimeRushIntroButton", "Let's go!", "green", {0.5f, 0}, {0, 50}, {210, 60});
+    d.modal->defaultButton = go;
+    d.root->AddComponentWith<TimeRushIntroUI>([&](TimeRushIntroUI& t) { t.closeButton = go; });
 }
 
 }  // namespace
@@ -208,9 +255,11 @@ void BuildTimeRushGameScene() {
     scene.hudCanvas->AddComponentWith<TimeRushUI>([&](TimeRushUI& ui) { WireHud(ui, hud, scene.pauseDialog); });
     hud.progress->gameObject()->AddComponentWith<StageProgressUI>([&](StageProgressUI& p) {
         p.progressImage = hud.progress;
+        p.progressText = hud.progressText;
         p.timeRushManager = manager;
     });
     BuildStageBanner(scene.bannerLayer);
+    BuildIntroCard(scene.dialogCanvas);
 
     // A full growth row is pushed before any tap, so it takes no tap either.
     auto* grid = board.levelGrid;
@@ -224,6 +273,7 @@ void BuildTimeRushGameScene() {
         d.actionAI = ai;
         d.growupAI = growup;
     });
+    AddReplayParts(scene, Replay::Mode::TimeRush, manager, *grid, props.pallete);
 }
 
 }  // namespace Corvane

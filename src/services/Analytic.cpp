@@ -1,6 +1,5 @@
 #include "services/Analytic.h"
 
-#include "content/SceneTable.h"
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
 #include "platform/core/ResetRegistry.h"
@@ -59,8 +58,8 @@ void Analytic::ClickProps(const std::string& props, int count) {
 
 std::string Analytic::GetPagename(int index) {
     switch (index) {
-        case BuildIndex(SceneId::GlimmerGameScene): return "classic";
-        case BuildIndex(SceneId::TimeRushGameScene): return "timerush";
+        case kGlimmerGameSceneIndex: return "classic";
+        case kTimeRushGameSceneIndex: return "timerush";
         default: return "empty";
     }
 }

@@ -29,6 +29,9 @@ public:
 
     // Page name of a scene's build index: "classic", "timerush" or "empty".
     static std::string GetPagename(int index);
+    // The build indexes the page names stand for (the scene table keeps its rows there).
+    static constexpr int kGlimmerGameSceneIndex = 1;
+    static constexpr int kTimeRushGameSceneIndex = 2;
     static void InitializeAnalytics();
 
     static void ResetForTests() { analyticsEnabled = false; }

@@ -81,6 +81,14 @@ void UserInput::OnDisable() { _playerActions->Disable(); }
 void UserInput::Update() {
     // The desktop has no touchscreen binding that fires: its left click is the tap.
     frameInput_ = Engine::Application::isMobilePlatform ? GatherInput() : GatherTouchEditor();
+    if (replayOnly) {
+        frameInput_.wasPressedThisFrame = replayPress_.has_value();
+        if (replayPress_) frameInput_.MouseWordPosition = *replayPress_;
+        frameInput_.fromKeys = true;  // wherever the viewer's pointer rests
+        keyPress_.reset();
+        replayPress_.reset();
+        return;
+    }
     if (keyPress_ && !frameInput_.wasPressedThisFrame) {
         frameInput_.wasPressedThisFrame = true;
         frameInput_.MouseWordPosition = *keyPress_;

@@ -62,6 +62,9 @@ public:
     FrameInputValue GatherTouchEditor() const;
     // A press at `world` in the next frame, as a tap there would be (the keyboard cursor's tap).
     void PressAt(Engine::Vector2 world) { keyPress_ = world; }
+    // While a replay is watched only its presses count: the viewer's pointer and keys play nothing.
+    bool replayOnly = false;
+    void PressFromReplay(Engine::Vector2 world) { replayPress_ = world; }
 
     void Awake() override;
     void OnEnable() override;
@@ -74,6 +77,7 @@ private:
     Engine::InputAction* _touch = nullptr;
     FrameInputValue frameInput_;
     std::optional<Engine::Vector2> keyPress_;
+    std::optional<Engine::Vector2> replayPress_;
 };
 
 }  // namespace Corvane

@@ -1,6 +1,5 @@
 #include "shell/GlobalSettings.h"
 
-#include "content/SceneTable.h"
 #include "platform/core/Application.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Input.h"
@@ -9,6 +8,7 @@
 #include "platform/core/UI.h"
 #include "platform/core/World.h"
 #include "platform/standins/SampleAdOverlay.h"
+#include "shell/Loader.h"
 
 namespace Corvane {
 
@@ -44,7 +44,7 @@ void GlobalSettings::Update() {
     Engine::UI::ModalPanel* top = nullptr;
     if (auto* ad = Engine::SampleAdOverlay::Current()) {
         ad->Back();
-    } else if (Engine::World::Instance().GetActiveScene().buildIndex != BuildIndex(SceneId::MainMenuScene)) {
+    } else if (Engine::World::Instance().GetActiveScene().name != Loader::SceneName(Loader::Scene::MainMenuScene)) {
         return;
     } else if ((top = TopDialog())) {
         if (top->onBack) top->onBack();

@@ -1,6 +1,8 @@
 #include "shell/Loader.h"
 
-#include "content/SceneTable.h"
+#include <map>
+#include <utility>
+
 #include "platform/core/ResetRegistry.h"
 #include "platform/core/World.h"
 
@@ -12,20 +14,23 @@ namespace {
 
 Loader::Scene Loader::targetScene = Loader::Scene::LoadingScene;
 
+namespace {
+std::map<Loader::Scene, std::string>& Names() {
+    static std::map<Loader::Scene, std::string> names;
+    return names;
+}
+}  // namespace
+
+void Loader::RegisterSceneName(Scene scene, std::string name) { Names()[scene] = std::move(name); }
+
 std::string Loader::SceneName(Scene scene) {
-    switch (scene) {
-        case Scene::LoadingScene: return Corvane::SceneName(SceneId::LoadingScene);
-        case Scene::MainMenuScene: return Corvane::SceneName(SceneId::MainMenuScene);
-        case Scene::GlimmerGameScene: return Corvane::SceneName(SceneId::GlimmerGameScene);
-        case Scene::TimeRushGameScene: return Corvane::SceneName(SceneId::TimeRushGameScene);
-        case Scene::BlockPuzzleScene: return Corvane::SceneName(SceneId::BlockPuzzleScene);
-    }
-    return Corvane::SceneName(SceneId::LoadingScene);
+    auto found = Names().find(scene);
+    return found == Names().end() ? std::string() : found->second;
 }
 
 void Loader::Load(Scene scene) {
     targetScene = scene;
-    Engine::World::Instance().LoadScene(Corvane::SceneName(SceneId::LoadingScene));
+    Engine::World::Instance().LoadScene(SceneName(Scene::LoadingScene));
 }
 
 void Loader::LoadCallback() { Engine::World::Instance().LoadScene(SceneName(targetScene)); }

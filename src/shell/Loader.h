@@ -8,13 +8,23 @@ namespace Corvane {
 // Every switch between the named scenes goes through the loading scene for one frame.
 class Loader {
 public:
-    enum class Scene : int { LoadingScene = 0, MainMenuScene = 1, GlimmerGameScene = 2, TimeRushGameScene = 3, BlockPuzzleScene = 4 };
+    enum class Scene : int {
+        LoadingScene = 0,
+        MainMenuScene = 1,
+        GlimmerGameScene = 2,
+        TimeRushGameScene = 3,
+        BlockPuzzleScene = 4,
+        AdsPreviewScene = 5,  // developer-only
+        DailyGameScene = 6,
+    };
 
     static Scene targetScene;
 
     static void Load(Scene scene);
     static void LoadCallback();
+    // The name registered for `scene` (the scene table registers every row); empty if none was.
     static std::string SceneName(Scene scene);
+    static void RegisterSceneName(Scene scene, std::string name);
     static void ResetForTests() { targetScene = Scene::LoadingScene; }
 };
 

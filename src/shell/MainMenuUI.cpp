@@ -25,6 +25,7 @@ void GamePlayModeUI::Start() {
     if (classicButton) classicSub_ = classicButton->onClick.Subscribe([this] { ToClassicScene(); });
     if (moreGameButton) moreGameSub_ = moreGameButton->onClick.Subscribe([this] { ToMoreGameScene(); });
     if (blocksButton) blocksSub_ = blocksButton->onClick.Subscribe([this] { ToBlocksScene(); });
+    if (dailyButton) dailySub_ = dailyButton->onClick.Subscribe([this] { ToDailyScene(); });
 }
 
 void GamePlayModeUI::ToClassicScene() {
@@ -41,6 +42,11 @@ void GamePlayModeUI::ToClassicScene() {
 void GamePlayModeUI::ToBlocksScene() {
     Analytic::ClickButton(kPage, "blocks");
     Loader::Load(Loader::Scene::BlockPuzzleScene);
+}
+
+void GamePlayModeUI::ToDailyScene() {
+    Analytic::ClickButton(kPage, "daily");
+    Loader::Load(Loader::Scene::DailyGameScene);
 }
 
 std::string GamePlayModeUI::MoreGamesAddress() {

@@ -19,10 +19,12 @@ public:
     Engine::UI::Button* classicButton = nullptr;
     Engine::UI::Button* moreGameButton = nullptr;
     Engine::UI::Button* blocksButton = nullptr;
+    Engine::UI::Button* dailyButton = nullptr;
     Engine::GameObject* continueDialog = nullptr;
 
     void ToClassicScene();
     void ToBlocksScene();
+    void ToDailyScene();
     void ToMoreGameScene();
     // The base address ($GLIMMERLOOM_MORE_GAMES_URL when it is an http(s) address, else the
     // default) followed by "/?id=" and the application id.
@@ -31,7 +33,7 @@ public:
     void Start() override;
 
 private:
-    Engine::Subscription classicSub_, moreGameSub_, blocksSub_;
+    Engine::Subscription classicSub_, moreGameSub_, blocksSub_, dailySub_;
 };
 
 // Asks whether to continue the stored classic progress or to start over (after an interstitial).

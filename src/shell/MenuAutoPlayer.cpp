@@ -19,7 +19,7 @@ void MenuAutoPlayer::Plan() {
     looked_ = !looked_;
     if (looked_) return Wait(60);
     // Everything else on screen belongs to an open dialog.
-    static const std::set<std::string> menu{"ClassicButton",        "TimeRushButton",      "BlocksButton",
+    static const std::set<std::string> menu{"ClassicButton",        "TimeRushButton",      "BlocksButton",        "DailyButton",
                                             "MoreGamesButton",      "SettingButton_music", "SettingButton_sound",
                                             "SettingButton_motion", "DebugTimeRushButton"};
     std::vector<ButtonSpot> dialog;
@@ -32,6 +32,7 @@ void MenuAutoPlayer::Plan() {
     // Every third game is the block puzzle.
     const int visit = g_visits++;
     if (visit % 3 == 2 && PressButton("BlocksButton")) return;
+    if (visit % 5 == 4 && PressButton("DailyButton")) return;
     auto* timeRush = Engine::World::Instance().FindObjectOfType<TimeRushButtonUI>();
     if (timeRush && !timeRush->isLocked) {
         // Unlocked: the two gem modes in turn, time rush first.

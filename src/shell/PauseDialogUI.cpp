@@ -142,7 +142,9 @@ void GameOverUI::BaseManager_OnGameOver(const BaseGameManager::OnGameOverEventAr
         animator->SetEnabled(true);
         animator->SetBool("best", e.isBestScore);
     }
-    if (gameOverText) gameOverText->gameObject()->SetActive(!e.isBestScore);
+    // The title always says the game is over; a new best adds its ribbon above it (a badge alone
+    // read as a win).
+    if (gameOverText) gameOverText->gameObject()->SetActive(true);
     if (newRecordImage) newRecordImage->gameObject()->SetActive(e.isBestScore);
     if (bestScoreText) bestScoreText->text = "BEST " + std::to_string(e.bestScore);
     if (reasonText) reasonText->text = gameOverReason ? gameOverReason(e) : "";

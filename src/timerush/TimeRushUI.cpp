@@ -7,6 +7,7 @@
 #include "shell/GlimmerUI.h"
 #include "shell/PauseDialogUI.h"
 #include "timerush/TimeRushManager.h"
+#include "timerush/TimeRushMission.h"
 
 namespace Corvane {
 
@@ -95,7 +96,15 @@ void StageProgressUI::ResetFill() {
     if (progressImage && timeRushManager) progressImage->fillAmount = timeRushManager->GetNormalizedStageScore();
 }
 
+std::string StageProgressUI::ProgressText(int stageScore, int targetScore) {
+    return std::to_string(stageScore) + " / " + std::to_string(targetScore);
+}
+
 void StageProgressUI::Update() {
+    if (progressText && timeRushManager && timeRushManager->mission) {
+        std::string line = ProgressText(timeRushManager->score, timeRushManager->mission->GetTargetScore());
+        if (line != progressText->text) progressText->text = std::move(line);
+    }
     if (!progressImage) return;
     if (progressImage->fillAmount < targetFillAmount)
         progressImage->fillAmount += 0.01f;

@@ -47,7 +47,11 @@ class StageProgressUI : public Engine::Component {
 public:
     Engine::UI::Image* progressImage = nullptr;  // scene data
     TimeRushManager* timeRushManager = nullptr;  // scene data
+    Engine::UI::Text* progressText = nullptr;    // over the bar: the stage's points of its target
     float targetFillAmount = 0;
+
+    // "60 / 100"
+    static std::string ProgressText(int stageScore, int targetScore);
 
     void Awake() override;
     void OnDestroy() override;

@@ -13,6 +13,7 @@ Replay Sample() {
     Replay r;
     r.mode = Replay::Mode::TimeRush;
     r.seed = 0xfedcba9876543210ull;
+    r.content = 0xdeadbeef;
     r.day = 20812;
     r.startLevel = 3;
     r.startScore = 5160;
@@ -62,6 +63,12 @@ TEST(Replay, DamagedCodesAreRefusedWithAMessage) {
         EXPECT_FALSE(Replay::Decode(c.code, error)) << c.code.substr(0, 40);
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+}
+
+TEST(Replay, OtherContentIsNamed) {
+    Replay r = Sample();
+    EXPECT_EQ(r.ContentMismatch(r.content), "");
+    EXPECT_NE(r.ContentMismatch(r.content + 1).find("other levels or gems"), std::string::npos);
 }
 
 TEST(Replay, ACodeFromOtherRulesSaysSo) {

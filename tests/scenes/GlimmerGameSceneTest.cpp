@@ -169,7 +169,13 @@ TEST_F(GlimmerGameSceneTest, GameOverCountsTheScoreUpWithBeepsAndShowsTheRightTi
         EXPECT_TRUE(gameOver->animator->enabled());
         EXPECT_EQ(gameOver->animator->GetBool("best"), c.best);
         EXPECT_EQ(Shown("NewRecordBadge"), c.best);
-        EXPECT_EQ(Shown("GameOverTitleLabel"), !c.best);
+        // A loss always says so: a new best adds its ribbon above the title, clear of it.
+        EXPECT_TRUE(Shown("GameOverTitleLabel"));
+        if (c.best) {
+            auto rect = [&](const char* name) { return world().Find(name)->GetComponent<Engine::RectTransform>()->ScreenRect(); };
+            const Engine::Rect badge = rect("NewRecordBadge"), title = rect("GameOverTitleLabel");
+            EXPECT_GE(badge.y, title.y + title.height - 1) << "the ribbon sits above the title";
+        }
         EXPECT_EQ(gameOver->bestScoreText->text, "BEST " + std::to_string(c.best ? c.score : 99999));
         int frames = 0;
         while (notified.empty() && frames < 120) {

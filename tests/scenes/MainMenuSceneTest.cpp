@@ -34,7 +34,12 @@
 #include "support/FakeAdsSdk.h"
 #include "support/FakeAnalyticsSdk.h"
 #include "support/PresentationFixture.h"
+#include "shell/TimeRushIntroUI.h"
+#include "timerush/GrowupAI.h"
+#include "timerush/TimeRushManager.h"
 #include "timerush/TimeRushRepository.h"
+#include "timerush/TimeRushUI.h"
+#include "platform/core/Time.h"
 
 namespace {
 
@@ -365,6 +370,52 @@ TEST_F(MainMenuSceneTest, TheBlockPuzzleIsReachedFromTheMenuAndLeftThroughItsPau
     EXPECT_TRUE(hit->name == "GameOverPanel" || hit->name == "Backdrop") << hit->name << " covers the board";
     ClickObject("GameOverMainMenuButton");
     EXPECT_EQ(Arrive(), "MainMenuScene");
+}
+
+// The first entry into time rush from the menu explains the mode on a card while game time
+// stands still; once closed it never shows again, and a run started in the scene skips it. The
+// stage bar says how far the stage is.
+TEST_F(MainMenuSceneTest, TheFirstEntryIntoTimeRushShowsACardWhileTimeStandsStill) {
+    PreferenceStore::SetInt(TimeRushLockManagerUI::KEY_IS_TIMERUSH_UNLOCK, 1);
+    Open();
+    ClickObject("TimeRushButton");
+    EXPECT_EQ(Arrive(), "TimeRushGameScene");
+    auto shown = [&](const char* name) {
+        auto* o = world().Find(name);
+        return o && o->activeInHierarchy();
+    };
+    ASSERT_TRUE(shown("TimeRushIntro"));
+    auto* growth = world().FindObjectOfType<GrowupAI>();
+    ASSERT_NE(growth, nullptr);
+    const double before = Engine::Time::time;
+    StepSeconds(3);
+    EXPECT_EQ(Engine::Time::time, before) << "game time stands still under the card";
+    int grown = 0;
+    for (auto& cell : Engine::CollectState()["timerush"]["growth"]) grown += !cell.is_null();
+    EXPECT_EQ(grown, 0);
+    ClickObject("TimeRushIntroButton");
+    EXPECT_FALSE(shown("TimeRushIntro"));
+    EXPECT_EQ(PreferenceStore::GetInt(TimeRushIntroUI::KEY_INTRO_SHOWN, 0), 1);
+    StepSeconds(1);
+    EXPECT_GT(Engine::Time::time, before + 0.9);
+    auto* bar = world().FindObjectOfType<StageProgressUI>();
+    ASSERT_TRUE(bar && bar->progressText);
+    EXPECT_EQ(bar->progressText->text, "0 / 100");
+    world().FindObjectOfType<TimeRushManager>()->score = 60;
+    Step();
+    EXPECT_EQ(bar->progressText->text, "60 / 100");
+
+    Loader::Load(Loader::Scene::MainMenuScene);
+    Arrive();
+    ClickObject("TimeRushButton");
+    EXPECT_EQ(Arrive(), "TimeRushGameScene");
+    EXPECT_FALSE(shown("TimeRushIntro")) << "once is enough";
+
+    PreferenceStore::DeleteKey(TimeRushIntroUI::KEY_INTRO_SHOWN);
+    Loader::ResetForTests();
+    world().LoadSceneImmediate("TimeRushGameScene");
+    Step();
+    EXPECT_FALSE(shown("TimeRushIntro")) << "a run started in the scene plays at once";
 }
 
 TEST_F(MainMenuSceneTest, BackgroundGemsDriftSlowlyAroundTheirPlaces) {

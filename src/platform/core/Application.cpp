@@ -34,6 +34,7 @@ extern "C" void OnInterrupt(int sig) {
 
 bool Application::isHeadless = false;
 bool Application::isMobilePlatform = false;
+std::function<void(const std::string&)> Application::copyReplayLinkHandler;
 bool Application::canOpenBrowser = false;
 std::function<void(const std::string&)> Application::openURLHandler;
 

@@ -43,6 +43,9 @@ public:
     static void OpenURL(const std::string& url);
     static std::function<void(const std::string&)> openURLHandler;
     static bool canOpenBrowser;
+    // Set where a page can hand out links (the browser build): copies a link that opens the
+    // replay of `code` to the clipboard.
+    static std::function<void(const std::string& code)> copyReplayLinkHandler;
 };
 
 }  // namespace Engine

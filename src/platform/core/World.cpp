@@ -50,6 +50,7 @@ void World::Reset() {
     w.objectHoles_ = w.componentHoles_ = w.updatableHoles_ = 0;
     w.typeLists_.clear();
     w.unstarted_.clear();
+    w.stepsPerFrame = 1;
     w.updatable_.clear();
     w.delayedDestroys_.clear();
     w.scenes_.clear();
@@ -81,6 +82,14 @@ void World::Step(float deltaTime) {
     if (hooks.render) hooks.render();
     ResumeRoutines(true);
     CompactRoutines();
+    FlushDestroys();
+    ApplySceneSwitch();
+}
+
+void World::StepStill() {
+    if (hooks.pollInput) hooks.pollInput();
+    MainThread::RunPending();
+    if (hooks.render) hooks.render();
     FlushDestroys();
     ApplySceneSwitch();
 }

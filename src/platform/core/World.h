@@ -34,6 +34,12 @@ public:
     // One whole frame, in the fixed order: clock, input, tasks posted to the main thread, Start,
     // Update, routines, render, end-of-frame routines, deferred destroys, scene switch.
     void Step(float deltaTime);
+    // A frame that holds the game still: input is polled (so buttons are pressed) and the frame is
+    // drawn, destroys and a scene switch are applied, but no clock, update or routine moves.
+    void StepStill();
+    // Game frames the app steps per shown frame: a watched replay runs at 2 or 4 times, and 0
+    // holds it still.
+    int stepsPerFrame = 1;
     FrameHooks hooks;
 
     // Scene registry: `builder` creates the scene's objects.

@@ -112,7 +112,11 @@ void SampleAdOverlay::Build() {
         if (network_) network_->ReportAdClicked();
     });
     auto* brand = Element("Brand", &card->transform, {0.5f, 1}, {0, -50}, {300, 60});
-    Label(brand, creative.brand, 38, Color::White(), TextAnchor::MiddleCenter, true)->shadow = true;
+    // One line: a long brand shrinks rather than wrap onto the tagline below it.
+    UI::Text* brandText = Label(brand, creative.brand, 38, Color::White(), TextAnchor::MiddleCenter, true);
+    brandText->shadow = true;
+    brandText->wrap = false;
+    brandText->bestFit = true;
     auto* tagline = Element("Tagline", &card->transform, {0.5f, 1}, {0, -112}, {300, 36});
     Label(tagline, creative.tagline, 20, creative.accent, TextAnchor::MiddleCenter);
     // A row of bright tiles: something to look at while the countdown runs.
