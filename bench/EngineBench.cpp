@@ -2,6 +2,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "platform/core/Event.h"
+#include "platform/core/InputScript.h"
 #include "platform/core/World.h"
 
 namespace {
@@ -38,6 +39,19 @@ void BM_EventRaise10Subscribers(benchmark::State& state) {
     allocations.Report(state);
 }
 BENCHMARK(BM_EventRaise10Subscribers);
+
+// One frame of a long --input script (a million pointer moves, one a frame): the replay's cursor
+// makes a frame's cost independent of the script's length.
+void BM_InputScriptFrameOfAMillionLines(benchmark::State& state) {
+    std::string text;
+    for (int frame = 1; frame <= 1000000; ++frame) text += std::to_string(frame) + " move 10 20\n";
+    std::string error;
+    auto script = Engine::InputScript::Parse(text, "bench", error);
+    int64_t frame = 0;
+    for (auto _ : state) script->Apply(++frame);
+    state.counters["pending"] = static_cast<double>(script->Pending());
+}
+BENCHMARK(BM_InputScriptFrameOfAMillionLines)->Iterations(36000);
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 #include "app/AudioSetup.h"
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "content/ArtKit.h"
 #include "content/SoundKit.h"
@@ -22,6 +20,8 @@ void StartAudioAndArt(const AppOptions& options) {
         Audio::SetGroupMute(AudioGroup::Music, true);
         Log::Info("audio: sound and music muted (--mute)");
     }
+    // Without a device nobody hears a sound: what is still being made comes out silent at once.
+    if (!Audio::IsAvailable()) SoundKit::MakeSilent();
     Haptics::Set(std::make_unique<ControllerHaptics>());
     // A window run draws every picture up front, so nothing stalls mid-game (the sounds are
     // being made meanwhile, see PrepareSounds); a headless run draws only what its frames ask for.
@@ -30,11 +30,16 @@ void StartAudioAndArt(const AppOptions& options) {
 }
 
 void PrepareSounds(const AppOptions& options) {
-    // The music is the one slow clip: made beside the start-up, it is mostly ready when a
-    // scene asks for it. A window run makes every sound this way and starts the music once it is
-    // made; a headless one makes only the music and waits for it, so its timing stays exact.
-    SoundKit::PrepareInBackground(options.headless ? std::vector<std::string>{"music"} : std::vector<std::string>{},
-                                  !options.headless);
+    // Muted, nobody hears them: silence of the right lengths is made on first use instead.
+    if (options.mute) {
+        SoundKit::MakeSilent();
+        return;
+    }
+    // The music is the one slow clip: made beside the start-up, it is mostly ready when a scene
+    // asks for it. A window run makes every sound this way and starts the music once it is made.
+    // A headless one waits until it knows there is a device to hear them (usually there is none)
+    // and makes each sound when first played, so its timing stays exact.
+    if (!options.headless) SoundKit::PrepareInBackground({}, true);
 }
 
 void StopAudio() {

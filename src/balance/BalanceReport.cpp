@@ -71,7 +71,7 @@ ModelSummary Summarize(const std::string& model, const std::vector<GameResult>& 
     for (size_t i = 0; i < stages; ++i) {
         ModelSummary::Row row;
         row.stage = static_cast<int>(i) + 1;
-        std::vector<int> starts, taps;
+        std::vector<int> starts, taps, points;
         std::vector<double> seconds;
         for (auto& g : games) {
             if (i >= g.stages.size()) continue;
@@ -81,10 +81,17 @@ ModelSummary Summarize(const std::string& model, const std::vector<GameResult>& 
             row.won += r.won ? 1 : 0;
             starts.push_back(r.startScore);
             taps.push_back(r.taps);
+            points.push_back(r.endScore - r.startScore);
             seconds.push_back(r.seconds);
         }
         row.medianStart = MedianInt(starts);
         row.medianTaps = MedianInt(taps);
+        row.medianPoints = MedianInt(points);
+        std::sort(points.begin(), points.end());
+        if (!points.empty()) {
+            row.lowPoints = points[points.size() / 10];
+            row.highPoints = points[points.size() * 9 / 10];
+        }
         row.medianSeconds = Median(seconds);
         s.rows.push_back(row);
     }
@@ -118,6 +125,21 @@ std::string ClassicTable(const std::vector<ModelSummary>& models) {
         out += line + "\n";
     }
     return out + Medians(models, 26, "game seconds  ");
+}
+
+std::string PointsTable(const std::vector<ModelSummary>& models) {
+    std::string out = "Points each stage pays, whatever the score: per model the median and the tenth to ninetieth percentile.\n";
+    out += Header(models, 22);
+    for (size_t i = 0; i < StageCount(models); ++i) {
+        std::string line = Format("%5zu %7d", i + 1, TargetOf(models, i));
+        for (auto& m : models) {
+            if (i >= m.rows.size()) continue;
+            const auto& r = m.rows[i];
+            line += " | " + Format("%6d %6d-%-8d", r.medianPoints, r.lowPoints, r.highPoints);
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 std::string TimeRushTable(const std::vector<ModelSummary>& models) {

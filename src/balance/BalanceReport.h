@@ -15,6 +15,8 @@ struct ModelSummary {
         int won = 0;              // games that won it
         int medianStart = 0;      // of the games that played it
         int medianTaps = 0;
+        int medianPoints = 0;     // earned in the stage
+        int lowPoints = 0, highPoints = 0;  // the tenth and ninetieth percentiles
         double medianSeconds = 0;
     };
     std::string model;
@@ -34,6 +36,9 @@ ModelSummary Summarize(const std::string& model, const std::vector<GameResult>& 
 // the median score at its start, the median taps and game-seconds. Flags a median start at or
 // above the target with '!'.
 std::string ClassicTable(const std::vector<ModelSummary>& models);
+// What each stage pays each model, targets aside (games played with --free-play): the median
+// points and the tenth to ninetieth percentile.
+std::string PointsTable(const std::vector<ModelSummary>& models);
 // The time-rush table: per stage its target and, for each model, the share of games that reached
 // and won it, the median taps and seconds spent in it; then how long each model survives.
 std::string TimeRushTable(const std::vector<ModelSummary>& models);

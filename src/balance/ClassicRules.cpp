@@ -15,7 +15,7 @@ ClassicRules::ClassicRules() {
 }
 
 GameResult ClassicRules::PlayGame(PlayerModel& model, PlayerModel::Rng& rng, int maxStages,
-                                  std::vector<std::vector<Tap>>* taps) {
+                                  std::vector<std::vector<Tap>>* taps, bool freePlay) {
     GameResult game;
     int score = 0;
     for (int stage = 1; stage <= maxStages; ++stage) {
@@ -25,7 +25,7 @@ GameResult ClassicRules::PlayGame(PlayerModel& model, PlayerModel::Rng& rng, int
         game.stages.push_back(result);
         game.seconds += result.seconds;
         score = result.endScore;
-        if (!result.won) break;
+        if (!result.won && !freePlay) break;
     }
     game.finalScore = score;
     return game;

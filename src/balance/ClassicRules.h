@@ -22,10 +22,11 @@ public:
 
     ClassicRules();
 
-    // Plays from stage 1 with no points until a stage is lost or `maxStages` are won.
+    // Plays from stage 1 with no points until a stage is lost or `maxStages` are won; with
+    // `freePlay` a lost stage does not end the game (what each stage pays, targets aside).
     // `taps`, when given, receives each stage's taps.
     GameResult PlayGame(PlayerModel& model, PlayerModel::Rng& rng, int maxStages,
-                        std::vector<std::vector<Tap>>* taps = nullptr);
+                        std::vector<std::vector<Tap>>* taps = nullptr, bool freePlay = false);
     // Plays one stage from `startScore`. The board is the mission's, or a copy of `board`.
     StageResult PlayStage(int stage, int startScore, PlayerModel& model, PlayerModel::Rng& rng,
                           std::vector<Tap>* taps = nullptr, const BaseLevelGrid* board = nullptr);

@@ -110,8 +110,9 @@ private:
 // Classic: tries every group, each followed by playouts to the end of the stage (which never pop
 // the board's most common colour while another group is left, so that colour grows into one big
 // group), and keeps the best whole line found, so a later move never undoes an earlier plan.
-// Time rush: one move ahead, weighing the points against the height of the columns and the
-// groups the board keeps for the next taps.
+// Time rush: one tap ahead, judging the board it leaves by the height of its columns and the
+// groups it keeps for the next taps (the points of the tap itself count for nothing: a tap that
+// keeps pairs for later outlasts one that takes the most now).
 class LookAheadPlayer : public PlayerModel {
 public:
     std::string Name() const override { return "lookahead"; }
@@ -152,7 +153,7 @@ public:
             const RushOption& o = options_[static_cast<size_t>(k)];
             if (o.prop == PlanBoard::Prop::Frozen) return now + 60.0;   // five seconds without growth
             if (o.prop == PlanBoard::Prop::Exchange) return now + 4.0;  // sorts a window into groups
-            return Shape(AfterRushTap(board, o)) + 3.0 * o.cleared;
+            return Shape(AfterRushTap(board, o));
         });
         return i < 0 ? -1 : options_[static_cast<size_t>(i)].cell;
     }
@@ -188,8 +189,8 @@ private:
         for (int x = 0; x < board.width; ++x) {
             int h = 0;
             while (h < board.height && board.At(x, h) != PlanBoard::kEmpty) ++h;
-            value -= static_cast<double>(h * h) * 0.5;
-            if (h >= board.height - 1) value -= 40;
+            value -= 0.2 * h * h;
+            if (h >= board.height - 1) value -= 40;  // the next push loses its top gem
         }
         board.Groups(shapeGroups_);
         for (const auto& g : shapeGroups_) value += std::min<int>(g.size, 6);

@@ -379,12 +379,15 @@ Engine::AudioClipRef SoundKit::Get(const std::string& name) {
 
 bool SoundKit::Has(const std::string& name) { return TheStore().recipes.count(name) > 0; }
 
+void SoundKit::MakeSilent() { Synth::SetSilent(true); }
+
 void SoundKit::Clear() {
     FinishPreparing();
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
     store.clips.clear();
     store.reportedMissing.clear();
+    Synth::SetSilent(false);
 }
 
 }  // namespace Corvane

@@ -42,6 +42,11 @@ public:
     // silent clip, so a typo is heard as nothing instead of crashing.
     static Engine::AudioClipRef Get(const std::string& name);
     static bool Has(const std::string& name);
+    // Nobody will hear the sounds (no audio device, --mute): clips not made yet come out as
+    // silence of their true length, which is all a silent output times them by, without the
+    // work of making them.
+    static void MakeSilent();
+    // Forgets every clip made (and MakeSilent): the next Get makes it again.
     static void Clear();
 };
 

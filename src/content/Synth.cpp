@@ -1,12 +1,14 @@
 #include "content/Synth.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Corvane::Synth {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
+std::atomic<bool> g_silent{false};  // clips are made on several threads
 
 float Oscillator(Wave w, float phase, float envLevel) {
     switch (w) {
@@ -55,7 +57,10 @@ Buffer::Buffer(float seconds, bool loop_)
 
 float MidiHz(float midi) { return 440.f * std::pow(2.f, (midi - 69.f) / 12.f); }
 
+void SetSilent(bool silent) { g_silent = silent; }
+
 void AddNote(Buffer& b, const Note& n) {
+    if (g_silent) return;
     long first = std::lround(n.start * kRate);
     long count = std::lround((n.duration + n.env.release) * kRate);
     float phase = 0;
@@ -73,6 +78,7 @@ void AddNote(Buffer& b, const Note& n) {
 
 void AddNoise(Buffer& b, float start, float duration, float gain, Envelope env, float hzFrom, float hzTo,
               uint32_t seed) {
+    if (g_silent) return;
     long first = std::lround(start * kRate);
     long count = std::lround((duration + env.release) * kRate);
     uint32_t state = seed ? seed : 1u;
@@ -91,6 +97,7 @@ void AddNoise(Buffer& b, float start, float duration, float gain, Envelope env, 
 }
 
 void LowPass(Buffer& b, float hz) {
+    if (g_silent) return;
     float k = 1.f - std::exp(-kTau * hz / kRate);
     float y = b.loop && !b.samples.empty() ? b.samples.back() : 0.f;
     // A looping buffer is filtered twice round so the start already sees the end's state.
@@ -105,6 +112,7 @@ void LowPass(Buffer& b, float hz) {
 }
 
 void Echo(Buffer& b, float delaySeconds, float feedback, float mix) {
+    if (g_silent) return;
     size_t n = b.samples.size();
     size_t d = static_cast<size_t>(std::lround(delaySeconds * kRate));
     if (d == 0 || d >= n) return;

@@ -49,6 +49,9 @@ struct Buffer {
 };
 
 float MidiHz(float midi);
+// For a run nobody hears: from then on notes, noise, filter and echo add nothing, so a sound comes
+// out as silence of its true length at once (a sound being made is cut short, never lengthened).
+void SetSilent(bool silent);
 void AddNote(Buffer& b, const Note& n);
 // A burst of noise through a low-pass filter whose cutoff moves from `hzFrom` to `hzTo`.
 void AddNoise(Buffer& b, float start, float duration, float gain, Envelope env, float hzFrom, float hzTo,

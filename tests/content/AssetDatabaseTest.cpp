@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,19 +40,23 @@ TEST(ShippedContent, LoadsAndMeetsTheGameRules) {
     int previousTarget = 0;
     int levelsWithHoles = 0;
     for (const Corvane::LevelSO* level : levels) {
-        EXPECT_FALSE(level->IsInValid()) << level->name;
-        EXPECT_EQ(level->width, 10) << level->name;
-        EXPECT_EQ(level->height, 10) << level->name;
-        EXPECT_EQ(level->gemList.size(), 5u) << level->name;
+        ASSERT_FALSE(level->IsInValid()) << level->name;
+        // The classic screen holds ten columns and ten rows; the sizes below that are the levels' own.
+        EXPECT_LE(level->width, 10) << level->name;
+        EXPECT_LE(level->height, 10) << level->name;
+        EXPECT_GE(level->gemList.size(), 3u) << level->name;
         EXPECT_GT(level->targetScore, previousTarget) << level->name;
         previousTarget = level->targetScore;
         bool holes = false;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < level->width * level->height; ++i) {
             const auto& entry = level->levelGridPositionList[static_cast<size_t>(i)];
-            EXPECT_EQ(entry.x + entry.y * 10, i);
+            EXPECT_EQ(entry.x + entry.y * level->width, i);
             holes = holes || !entry.gemSO;
             if (entry.gemSO) {
                 EXPECT_FALSE(entry.gemSO->isProps) << level->name;
+                // The colour change offers the level's kinds: every kind on the board is one of them.
+                EXPECT_NE(std::find(level->gemList.begin(), level->gemList.end(), entry.gemSO), level->gemList.end())
+                    << level->name << " " << entry.ToString();
             }
         }
         levelsWithHoles += holes ? 1 : 0;

@@ -79,6 +79,23 @@ TEST_F(SoundKitTest, SynthesisIsRepeatable) {
     for (auto& name : SoundKit::Names()) EXPECT_EQ(SoundKit::Get(name)->samples, first[name]) << name;
 }
 
+// A run nobody hears plays silent clips: a silent output times each voice by its clip's length,
+// so the lengths must be the real ones.
+TEST_F(SoundKitTest, SilentClipsKeepTheTrueLengths) {
+    std::map<std::string, size_t> lengths;
+    for (auto& name : SoundKit::Names()) lengths[name] = SoundKit::Get(name)->samples.size();
+    SoundKit::Clear();
+    SoundKit::MakeSilent();
+    for (auto& name : SoundKit::Names()) {
+        auto clip = SoundKit::Get(name);
+        EXPECT_EQ(clip->samples.size(), lengths[name]) << name;
+        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(Peak(*clip), 0) << name;
+    }
+    SoundKit::Clear();
+    EXPECT_GT(Peak(*SoundKit::Get("pop")), 0) << "Clear ends the silence";
+}
+
 TEST_F(SoundKitTest, UnknownNameIsSilenceAndOneError) {
     Engine::Log::Capture log;
     auto a = SoundKit::Get("kazoo");

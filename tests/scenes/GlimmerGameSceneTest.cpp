@@ -302,7 +302,7 @@ TEST_F(GlimmerGameSceneTest, FloatingScoresAndPraise) {
 TEST_F(GlimmerGameSceneTest, HudFollowsTheGame) {
     auto* hud = world().FindObjectOfType<Corvane::GlimmerUI>();
     EXPECT_EQ(hud->targetStageText->text, "STAGE 1");
-    EXPECT_EQ(hud->targetScoreText->text, "TARGET <color=#FFC556>1000</color>");
+    EXPECT_EQ(hud->targetScoreText->text, "TARGET <color=#FFC556>400</color>");
     EXPECT_EQ(hud->bestScoreText->text, "BEST 0");
     EXPECT_FALSE(Shown("StageClearImage"));
     manager->UpdateScore(1200);

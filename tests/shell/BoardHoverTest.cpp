@@ -14,6 +14,7 @@
 #include "platform/core/Audio.h"
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
+#include "platform/core/PreferenceStore.h"
 #include "platform/core/StateDump.h"
 #include "platform/core/UI.h"
 #include "platform/standins/LocalAdNetwork.h"
@@ -219,6 +220,9 @@ TEST_F(BoardHoverTest, TheKeyboardCursorGetsTheSameOutlineAndPointsAsTheMouse) {
 // While a prop is selected the preview outlines the cells it will hit, for the mouse and the
 // cursor alike; it pays no points and changes nothing.
 TEST_F(BoardHoverTest, ASelectedPropOutlinesTheCellsItWillHit) {
+    // A stage past the hand-made ones: the random definition fills all of its 10 x 10 board.
+    ASSERT_FALSE(Corvane::AssetDatabase::EnsureLoaded());
+    Engine::PreferenceStore::SetInt("glimmer_level", static_cast<int>(Corvane::AssetDatabase::Instance().ClassicLevels().size()) + 1);
     Load("GlimmerGameScene");
     auto* ai = world().FindObjectOfType<Corvane::GlimmerActionAI>();
     auto* props = world().FindObjectOfType<Corvane::PropsActionManager>();

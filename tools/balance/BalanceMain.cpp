@@ -39,6 +39,8 @@ struct Options {
     float rushMinutes = 20;
     std::string png = "balance.png";
     std::string assets;
+    bool freePlay = false;
+    std::string dump;
     // One time-rush game, its taps written as an input script (the replay check).
     std::string replayScript;
 };
@@ -95,7 +97,7 @@ GameResult PlayJob(const Options& o, const Job& job, const std::string& scratch)
     }
     Engine::Random::InitState(job.seed);
     ClassicRules rules;
-    return rules.PlayGame(*model, rng, o.stages);
+    return rules.PlayGame(*model, rng, o.stages, nullptr, o.freePlay);
 }
 
 // Forks `workers` processes that take jobs from a shared pipe until it runs dry; each writes its
@@ -198,6 +200,9 @@ int main(int argc, char** argv) {
     app.add_option("--rush-minutes", o.rushMinutes, "Time rush: a game stops after this many minutes")->capture_default_str();
     app.add_option("--png", o.png, "Where the curves go")->capture_default_str();
     app.add_option("--assets", o.assets, "Folder of the game's content");
+    app.add_option("--dump", o.dump, "Also write every stage of every game here, one line each");
+    app.add_flag("--free-play", o.freePlay,
+                 "Classic games play every stage up to --stages whatever the score; prints what each stage pays");
     app.add_option("--replay-script", o.replayScript,
                    "Play one time-rush game (first model, first seed), write its taps as an input script here and "
                    "print the result as JSON");
@@ -239,6 +244,15 @@ int main(int argc, char** argv) {
             const int workers = o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
             std::cerr << "glimmer_balance: " << jobs.size() << " games on " << workers << " workers\n";
             std::map<size_t, GameResult> games = RunJobs(o, jobs, workers, scratch);
+            if (!o.dump.empty()) {
+                std::ofstream out(o.dump);
+                out << "# mode model seed stage startScore target endScore taps seconds won\n";
+                for (auto& [i, g] : games)
+                    for (const StageResult& s : g.stages)
+                        out << (jobs[i].rush ? "rush " : "classic ") << o.models[jobs[i].model] << ' ' << jobs[i].seed
+                            << ' ' << s.stage << ' ' << s.startScore << ' ' << s.target << ' ' << s.endScore << ' '
+                            << s.taps << ' ' << s.seconds << ' ' << (s.won ? 1 : 0) << '\n';
+            }
             std::vector<ModelSummary> classic, rush;
             for (bool isRush : {false, true}) {
                 for (size_t m = 0; m < o.models.size(); ++m) {
@@ -251,7 +265,7 @@ int main(int argc, char** argv) {
             }
             std::cout << "glimmer_balance: " << o.seeds << " seeds from " << o.firstSeed << ", look-ahead playouts "
                       << o.playouts << ", time-rush think time " << o.think << " s\n\n";
-            if (!classic.empty()) std::cout << ClassicTable(classic) << '\n';
+            if (!classic.empty()) std::cout << (o.freePlay ? PointsTable(classic) : ClassicTable(classic)) << '\n';
             if (!rush.empty()) std::cout << TimeRushTable(rush) << '\n';
             std::string error;
             if (!o.png.empty()) {
