@@ -391,7 +391,8 @@ TEST_F(MainMenuSceneTest, TheFirstEntryIntoTimeRushShowsACardWhileTimeStandsStil
     StepSeconds(3);
     EXPECT_EQ(Engine::Time::time, before) << "game time stands still under the card";
     int grown = 0;
-    for (auto& cell : Engine::CollectState()["timerush"]["growth"]) grown += !cell.is_null();
+    const nlohmann::json state = Engine::CollectState();  // a range over a temporary's member would outlive it
+    for (auto& cell : state["timerush"]["growth"]) grown += !cell.is_null();
     EXPECT_EQ(grown, 0);
     ClickObject("TimeRushIntroButton");
     EXPECT_FALSE(shown("TimeRushIntro"));
