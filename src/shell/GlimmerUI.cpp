@@ -1,5 +1,7 @@
 #include "shell/GlimmerUI.h"
 
+#include "gem/GemActionAI.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +49,10 @@ void GlimmerUI::Awake() {
             scoreTime = 0;
             targetScore = e.newScore;
         });
+    // A tap while the board is busy (the bonus counting in) lands the count at once.
+    tapSub_ = GemTurnCycle::OnTapDropped.Subscribe([this](Engine::Vector2) {
+        if (score != targetScore) SetScore(targetScore);
+    });
 }
 
 void GlimmerUI::OnEnable() {
@@ -184,6 +190,13 @@ void MissonTargetUI::OnDestroy() {
 
 void TimedBanner::Show() { gameObject()->SetActive(true); }
 void TimedBanner::Hide() { gameObject()->SetActive(false); }
+
+void TimedBanner::OnEnable() {
+    // Shown, it only makes the player wait: a tap the busy board could not take sends it away.
+    tapSub_ = GemTurnCycle::OnTapDropped.Subscribe([this](Engine::Vector2) { Hide(); });
+}
+
+void TimedBanner::OnDisable() { tapSub_.Reset(); }
 
 void TimedBanner::ShowForTime() {
     Show();

@@ -48,7 +48,7 @@ public:
 
 private:
     Engine::Routine ShakePauseButton(Engine::RectTransform* rect);
-    Engine::Subscription scoreSub_, missionSub_, missionEndSub_, gameStartSub_;
+    Engine::Subscription scoreSub_, missionSub_, missionEndSub_, gameStartSub_, tapSub_;
     Engine::RoutineHandle shake_;
     Engine::RoutineHandle blink_;
     Engine::Vector2 shakeRest_;
@@ -87,7 +87,12 @@ public:
     // Shows the banner and starts its time.
     void ShowForTime();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+
+private:
+    Engine::Subscription tapSub_;
 };
 
 // The short banner shown when the next level begins.

@@ -1,6 +1,7 @@
 #include "timerush/TimeRushUI.h"
 
 #include "gem/AIEventManager.h"
+#include "gem/GemActionAI.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -15,6 +16,10 @@ void TimeRushUI::Awake() {
     if (pauseButton) pauseButton->AddListener([this] { ShowPauseDialog(); });
     timeRushManager = Engine::World::Instance().FindObjectOfType<TimeRushManager>(true);
     HideStageClearImage();
+    // A tap while the board is busy lands the count at once.
+    tapSub_ = GemTurnCycle::OnTapDropped.Subscribe([this](Engine::Vector2) {
+        if (score != targetScore) SetScore(targetScore);
+    });
     if (timeRushManager)
         scoreSub_ = timeRushManager->OnScoreChanged.Subscribe(
             [this](TimeRushManager*, const TimeRushManager::OnScoreChangeEventArgs& e) {
@@ -37,6 +42,7 @@ void TimeRushUI::Awake() {
 }
 
 void TimeRushUI::OnDestroy() {
+    tapSub_.Reset();
     scoreSub_.Reset();
     gameStartSub_.Reset();
     levelUpSub_.Reset();
@@ -123,6 +129,13 @@ void TimeRushMissionUI::Awake() {
             [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { SetInactivate(); });
     SetInactivate();
 }
+
+void TimeRushMissionUI::OnEnable() {
+    // The banner only makes the player wait: a tap anywhere on the board sends it away.
+    tapSub_ = GemTurnCycle::OnAnyTap.Subscribe([this] { SetInactivate(); });
+}
+
+void TimeRushMissionUI::OnDisable() { tapSub_.Reset(); }
 
 void TimeRushMissionUI::OnDestroy() {
     levelUpSub_.Reset();

@@ -39,7 +39,7 @@ public:
 
 private:
     void ShowStage(int score, int level, int bestScore);
-    Engine::Subscription scoreSub_, gameStartSub_, levelUpSub_;
+    Engine::Subscription scoreSub_, gameStartSub_, levelUpSub_, tapSub_;
 };
 
 // The bar of the stage's points against its target; grows 0.01 a frame, drops at once.
@@ -76,11 +76,13 @@ public:
     void SetInactivate() { gameObject()->SetActive(false); }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     Engine::Routine ShowStageText(int level);
-    Engine::Subscription levelUpSub_, gameStartSub_;
+    Engine::Subscription levelUpSub_, gameStartSub_, tapSub_;
 };
 
 }  // namespace Corvane
