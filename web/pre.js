@@ -4,6 +4,7 @@
   // A shared link carries whatever its sharer's site added (utm_source, fbclid, ...): only these
   // keys reach the game, each checked here, so no address can stop it before it starts.
   //   ?scene=BlockPuzzleScene&seed=3&mute&dev   runs --scene BlockPuzzleScene --seed 3 --mute --dev
+  //   ?replay=GLR1-...                          watches a shared game (--replay)
   var notes = [];
   var query = new URLSearchParams(window.location.search);
   function last(key) {
@@ -28,6 +29,12 @@
   if (seed !== null) {
     if (/^\d{1,20}$/.test(seed) && BigInt(seed) < (BigInt(1) << BigInt(64))) args.push('--seed', seed);
     else notes.push('seed=' + seed + ' is not a whole number below 2^64: ignored');
+  }
+  var replay = last('replay');
+  if (replay !== null) {
+    // The game itself says what is wrong with a code of the right shape (damaged, other rules).
+    if (/^GLR1-[A-Za-z0-9_-]{1,200000}$/.test(replay)) args.push('--replay', replay);
+    else notes.push('replay=' + replay.slice(0, 40) + ' is not a replay code: ignored');
   }
   if (flag('mute')) args.push('--mute');
   if (flag('dev')) args.push('--dev');

@@ -125,10 +125,22 @@ void OpenInNewTab(const std::string& url) {
     EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
 }
 
+// "Copy link" on the game-over dialog: this page's address with the replay's code.
+void CopyReplayLink(const std::string& code) {
+    EM_ASM(
+        {
+            var url = location.origin + location.pathname + '?replay=' + UTF8ToString($0);
+            Module.glimmerLastReplayLink = url;
+            if (navigator.clipboard) navigator.clipboard.writeText(url).catch(function() {});
+        },
+        code.c_str());
+}
+
 }  // namespace
 
 int RunGame(const AppOptions& options, const std::string& executablePath) {
     Engine::Application::openURLHandler = OpenInNewTab;
+    Engine::Application::copyReplayLinkHandler = CopyReplayLink;
     int code = 0;
     auto* loop = new WebLoop;  // lives as long as the page
     loop->run = GameRun::Start(options, executablePath, code);

@@ -588,6 +588,8 @@ let base;
         ['?scene=BlockPuzzleScene&seed=3&mute&dev=1', { scene: 'BlockPuzzleScene', logged: 'audio: sound and music muted (--mute)' }],
         ['?scene=NoSuchScene', { failed: /Unknown scene 'NoSuchScene'/ }],
         ['?scene=%3Cb%3E', { scene: 'MainMenuScene', note: /scene=<b> is no scene name/ }],
+        ['?replay=GLR1-AAAAAAAA', { failed: /replay code is damaged/ }],
+        ['?replay=nonsense', { scene: 'MainMenuScene', note: /replay=nonsense is not a replay code/ }],
       ];
       for (const [query, want] of cases) {
         const tab = await browser.newPage();
