@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -25,6 +27,15 @@ namespace {
 
 using Scene = Corvane::Loader::Scene;
 
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 double ThreadCpuMicroseconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -42,7 +53,8 @@ double ThreadCpuMicroseconds() {
 // frame's thread, SDL's included); a frame that builds the scene (entering it from another)
 // counts apart, as `build_max_us`.
 // Twenty seconds after the player has left the scene it is loaded again.
-void DrawnPlay(benchmark::State& state, Scene scene, int frames) {
+void DrawnPlay(benchmark::State& state, Scene scene) {
+    const int frames = static_cast<int>(state.range(0)) * 60 * 60;
     using namespace Engine;
     World::Reset();
     Input::Reset();
@@ -76,11 +88,13 @@ void DrawnPlay(benchmark::State& state, Scene scene, int frames) {
     double buildMax = 0;
     size_t mallocs = 0, builds = 0;
     int away = 0;
+    double rssAtTenth = 0;
     constexpr int kComeBackFrames = 60 * 20;
     for (auto _ : state) {
         times.clear();
         walls.clear();
         for (int i = 0; i < frames; ++i) {
+            if (i == frames / 10) rssAtTenth = ResidentMegabytes();
             const std::string& before = world.GetActiveScene().name;
             bool wasHere = before == name;
             size_t m0 = Bench::MallocCount();
@@ -124,6 +138,8 @@ void DrawnPlay(benchmark::State& state, Scene scene, int frames) {
         std::sort(walls.begin(), walls.end());
         state.counters["wall_p99_us"] = walls[std::min(walls.size() - 1, walls.size() * 99 / 100)];
         state.counters["wall_max_us"] = walls.back();
+        state.counters["rss_mb_10pct"] = rssAtTenth;
+        state.counters["rss_mb_end"] = ResidentMegabytes();
     }
     PreferenceStore::SetBackgroundSaving(false);
     World::Reset();
@@ -132,17 +148,18 @@ void DrawnPlay(benchmark::State& state, Scene scene, int frames) {
     AdsSdk::SetCurrent(nullptr);
 }
 
-// Ten game-minutes each.
-void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, Scene::MainMenuScene, 60 * 60 * 10); }
-BENCHMARK(BM_DrawnPlay_Menu)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Ten game-minutes each; classic also for half an hour, where memory growth would show in
+// `rss_mb_10pct` and `rss_mb_end` (resident memory at a tenth of the run and at its end).
+void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, Scene::MainMenuScene); }
+BENCHMARK(BM_DrawnPlay_Menu)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
 
-void BM_DrawnPlay_Classic(benchmark::State& state) { DrawnPlay(state, Scene::GlimmerGameScene, 60 * 60 * 10); }
-BENCHMARK(BM_DrawnPlay_Classic)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_DrawnPlay_Classic(benchmark::State& state) { DrawnPlay(state, Scene::GlimmerGameScene); }
+BENCHMARK(BM_DrawnPlay_Classic)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10)->Arg(30);
 
-void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, Scene::TimeRushGameScene, 60 * 60 * 10); }
-BENCHMARK(BM_DrawnPlay_TimeRush)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, Scene::TimeRushGameScene); }
+BENCHMARK(BM_DrawnPlay_TimeRush)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
 
-void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, Scene::BlockPuzzleScene, 60 * 60 * 10); }
-BENCHMARK(BM_DrawnPlay_Block)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, Scene::BlockPuzzleScene); }
+BENCHMARK(BM_DrawnPlay_Block)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
 
 }  // namespace

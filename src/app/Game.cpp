@@ -198,7 +198,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     world.hooks.render = [self] {
         const AppOptions& o = self->options_;
         bool last = (o.frames && self->frame_ + 1 >= *o.frames) || Application::IsQuitRequested();
-        self->drewLastFrame_ = !o.headless || (!o.screenshot.empty() && last);
+        self->drewLastFrame_ = (!o.headless && self->drawFrame_) || (!o.screenshot.empty() && last);
         if (self->drewLastFrame_) self->renderer()->Render();
     };
     if (options.autoplay) RegisterAutoPlayers();
@@ -212,9 +212,10 @@ Engine::Renderer* GameRun::renderer() const {
     return window_ ? &window_->renderer() : offscreen_.get();
 }
 
-bool GameRun::Frame() {
+bool GameRun::Frame(bool draw) {
     if (Engine::Application::IsQuitRequested()) return false;
     if (options_.frames && frame_ >= *options_.frames) return false;
+    drawFrame_ = draw;
     Engine::World& world = Engine::World::Instance();
     // A watched replay may run several game frames a shown frame, or hold still with its bar live.
     if (world.stepsPerFrame <= 0)

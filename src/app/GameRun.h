@@ -22,7 +22,8 @@ public:
     // Returns nullptr with `exitCode` set when the run cannot start.
     static std::unique_ptr<GameRun> Start(const AppOptions& options, const std::string& executablePath, int& exitCode);
     // Runs one frame unless the game has quit or reached --frames; false when the run is to end.
-    bool Frame();
+    // A window run draws it unless `draw` is false (a frame loop catching up on lost time).
+    bool Frame(bool draw = true);
     // Writes the screenshot and state dump, saves, and shuts everything down; the exit code.
     int Finish();
 
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<Engine::Renderer> offscreen_;
     int64_t frame_ = 0;
     bool drewLastFrame_ = false;
+    bool drawFrame_ = true;
 };
 
 }  // namespace Corvane

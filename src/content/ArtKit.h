@@ -80,6 +80,11 @@ public:
     // Forgets the drawn pictures (benchmarks measure drawing them again).
     static void Clear();
 
+    // The application's icon, `size` px square: a rounded tile with transparent corners, or with
+    // `fullBleed` an opaque square whose picture keeps inside the middle 80 % (a "maskable" icon
+    // that the phone cuts to its own shape, and the touch icon).
+    static Engine::Image AppIcon(int size, bool fullBleed);
+
     // Developer aid: every sprite scaled into one cell of a grid, on the game's dark background.
     static Engine::Image ContactSheet();
 };

@@ -11,6 +11,27 @@ namespace Corvane {
 
 Engine::Event<> GemTurnCycle::OnTapRefused;
 Engine::Event<int, int> GemTurnCycle::OnTapTaken;
+Engine::Event<> GemTurnCycle::OnAnyTap;
+Engine::Event<Engine::Vector2> GemTurnCycle::OnTapDropped;
+
+namespace {
+// This frame's press when it is meant for the board, else null.
+const FrameInputValue* BoardPress(UserInput* userInput) {
+    if (!userInput) return nullptr;
+    const FrameInputValue& input = userInput->FrameInput();
+    // The keyboard cursor's press says nothing about where the pointer rests: it goes to the board.
+    if (!input.wasPressedThisFrame || (!input.fromKeys && Engine::EventSystem::IsPointerOverGameObject())) return nullptr;
+    return &input;
+}
+}  // namespace
+
+bool GemTurnCycle::NoteTap(UserInput* userInput, Engine::Vector2& world) {
+    const FrameInputValue* input = BoardPress(userInput);
+    if (!input) return false;
+    world = input->MouseWordPosition;
+    if (OnAnyTap.HasSubscribers()) OnAnyTap.Raise();
+    return true;
+}
 
 const char* GemTurnCycle::StateName(int value, std::initializer_list<const char*> modeStates) {
     static constexpr const char* kShared[] = {"Busy", "Falling", "Matching", "WaitingForUser", "Bounus", "GameOver"};
@@ -22,11 +43,9 @@ const char* GemTurnCycle::StateName(int value, std::initializer_list<const char*
 }
 
 bool GemTurnCycle::TakeTap(UserInput* userInput, const BaseLevelGrid& grid, int& x, int& y) {
-    if (!userInput) return false;
-    const FrameInputValue& input = userInput->FrameInput();
-    // The keyboard cursor's press says nothing about where the pointer rests: it goes to the board.
-    if (!input.wasPressedThisFrame || (!input.fromKeys && Engine::EventSystem::IsPointerOverGameObject())) return false;
-    grid.GetXY(Engine::Vector3(input.MouseWordPosition.x, input.MouseWordPosition.y, 0), x, y);
+    const FrameInputValue* input = BoardPress(userInput);
+    if (!input) return false;
+    grid.GetXY(Engine::Vector3(input->MouseWordPosition.x, input->MouseWordPosition.y, 0), x, y);
     if (OnTapTaken.HasSubscribers()) OnTapTaken.Raise(x, y);
     return true;
 }

@@ -24,12 +24,20 @@ public:
     static Engine::Event<> OnTapRefused;
     // A tap reached the waiting cycle at cell (x, y): what a replay records and feeds back in.
     static Engine::Event<int, int> OnTapTaken;
+    // A press on the board (not on a button or dialog) in this frame, taken or not: presentation
+    // that only makes the player wait (a score count-up, a timed banner) finishes at once.
+    static Engine::Event<> OnAnyTap;
+    // A press on the board the cycle could not take (it was busy): where it was, in world units,
+    // so the tap is answered with a ripple.
+    static Engine::Event<Engine::Vector2> OnTapDropped;
 
     // This frame's tap as a cell of `grid`: false when nothing was pressed, or when a pointer press
     // landed on an interface element. A press from the keyboard cursor acts wherever the pointer rests.
     static bool TakeTap(UserInput* userInput, const BaseLevelGrid& grid, int& x, int& y);
     // Wobbles the gem at (x, y), if there is one, and raises OnTapRefused.
     static void RefuseTap(const BaseLevelGrid& grid, int x, int y);
+    // This frame's board press, if any: raises OnAnyTap and gives its world point.
+    static bool NoteTap(UserInput* userInput, Engine::Vector2& world);
 
 protected:
     // The states 0 to 5 (Busy to GameOver) mean the same in both modes; a mode names those after them.
@@ -85,12 +93,17 @@ public:
     }
 
     void Update() override {
+        Engine::Vector2 pressedAt;
+        const bool pressed = NoteTap(userInput, pressedAt);
+        tapTaken_ = false;
         switch (state) {
             case State::Falling: RunOnce(&GemActionAI::FallingRoutine); break;
             case State::Matching: RunOnce(&GemActionAI::MatchingRoutine); break;
             case State::WaitingForUser: HandleWaiting(); break;
             default: UpdateModeState(); break;
         }
+        // The rules keep their time; the player still sees the tap was felt.
+        if (pressed && !tapTaken_ && OnTapDropped.HasSubscribers()) OnTapDropped.Raise(pressedAt);
     }
 
 protected:
@@ -128,6 +141,7 @@ private:
     void HandleWaiting() {
         if (BeforeTap()) return;
         if (!TakeTap(userInput, *levelGrid, touchX, touchY)) return;
+        tapTaken_ = true;
         if (TrySelectPropsAction(touchX, touchY)) return;
         if (TryModeTap(touchX, touchY)) return;
         if (levelGrid->HasMatchableGems(touchX, touchY, matchLimitCount)) {
@@ -168,6 +182,7 @@ private:
     }
 
     bool removesGroupAtOnce_;
+    bool tapTaken_ = false;  // this frame's press reached the waiting cycle
 };
 
 }  // namespace Corvane

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "gem/GemActionAI.h"
 #include "platform/core/Motion.h"
 #include "platform/core/Random.h"
 #include "platform/core/Saturating.h"
@@ -53,6 +54,12 @@ std::string GemHud::ColorHex(Engine::Color c) {
 
 void GemHud::ListenToPauseButton() {
     if (pauseButton) pauseButton->AddListener([this] { ShowPauseDialog(); });
+}
+
+void GemHud::LandCountOnDroppedTaps() {
+    droppedTapSub_ = GemTurnCycle::OnTapDropped.Subscribe([this](Engine::Vector2) {
+        if (score != targetScore) SetScore(targetScore);
+    });
 }
 
 void GemHud::ShowStageAndBest(int level, int bestScore) {

@@ -47,12 +47,15 @@ protected:
     // The pause button opens the dialog.
     void ListenToPauseButton();
     void ShowStageAndBest(int level, int bestScore);
+    // A tap the busy board drops lands the count at once.
+    void LandCountOnDroppedTaps();
 
 private:
     Engine::Routine ShakePauseButton(Engine::RectTransform* rect);
     Engine::RoutineHandle shake_;
     Engine::Vector2 shakeRest_;
     bool shaking_ = false;
+    Engine::Subscription droppedTapSub_;
 };
 
 }  // namespace Corvane

@@ -16,6 +16,7 @@
 #include "props/PropsActionManager.h"
 #include "scenes/ServiceFacades.h"
 #include "scenes/Widgets.h"
+#include "gem/TapRipple.h"
 #include "services/UserInput.h"
 #include "shell/AutoResolutionCamera.h"
 #include "shell/BackgroundPause.h"
@@ -196,6 +197,8 @@ void FinishGemModeScene(GemModeParts& parts, const GemModeSpec& mode, const GemB
     parts.camera->gameObject()->AddComponentWith<AutoResolutionCamera>([&](AutoResolutionCamera& fit) { fit.background = parts.background; });
 
     parts.userInput = GameObject::Create("UserInput")->AddComponent<UserInput>();
+    // A tap the busy board drops is answered where the finger was.
+    GameObject::Create("TapRipple")->AddComponentWith<TapRipple>([&](TapRipple& r) { r.size = layout.cellSize * 1.5f; });
     parts.propsActionManager = GameObject::Create("PropsActionManager")->AddComponent<PropsActionManager>();
     parts.services = GameObject::Create("Services");
     parts.ads = AddAdsFacade(parts.services);

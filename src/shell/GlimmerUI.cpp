@@ -1,8 +1,8 @@
 #include "shell/GlimmerUI.h"
 
-
 #include "classic/GlimmerManager.h"
 #include "gem/AIEventManager.h"
+#include "gem/GemActionAI.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -17,6 +17,7 @@ void GlimmerUI::Awake() {
             scoreTime = 0;
             targetScore = e.newScore;
         });
+    LandCountOnDroppedTaps();
 }
 
 void GlimmerUI::OnEnable() {
@@ -92,6 +93,13 @@ void MissonTargetUI::OnDestroy() {
 
 void TimedBanner::Show() { gameObject()->SetActive(true); }
 void TimedBanner::Hide() { gameObject()->SetActive(false); }
+
+void TimedBanner::OnEnable() {
+    // Shown, it only makes the player wait: a tap the busy board could not take sends it away.
+    tapSub_ = GemTurnCycle::OnTapDropped.Subscribe([this](Engine::Vector2) { Hide(); });
+}
+
+void TimedBanner::OnDisable() { tapSub_.Reset(); }
 
 void TimedBanner::ShowForTime() {
     Show();

@@ -66,7 +66,12 @@ public:
     // Shows the banner and starts its time.
     void ShowForTime();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
+
+private:
+    Engine::Subscription tapSub_;
 };
 
 // The short banner shown when the next level begins.

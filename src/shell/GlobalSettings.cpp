@@ -39,21 +39,29 @@ void GlobalSettings::Update() {
     using Engine::Input;
     using Engine::KeyCode;
     if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::Back)) return;
-    // The back key answers what is on top: an ad first (in every scene), then the menu's open
-    // dialog; only a menu with nothing open quits.
-    Engine::UI::ModalPanel* top = nullptr;
-    if (auto* ad = Engine::SampleAdOverlay::Current()) {
-        ad->Back();
-    } else if (Engine::World::Instance().GetActiveScene().name != Loader::SceneName(Loader::Scene::MainMenuScene)) {
-        return;
-    } else if ((top = TopDialog())) {
-        if (top->onBack) top->onBack();
-    } else {
-        Engine::Application::Quit();
-    }
-    // Answered: nothing beneath (a game's pause on Escape) takes the same press.
+    // In a game Escape belongs to its pause, unless an ad is up.
+    if (!Engine::SampleAdOverlay::Current() && !InMainMenu()) return;
+    if (!AnswerBack()) Engine::Application::Quit();
+    // Answered: nothing beneath takes the same press.
     Input::UseKeyDown(KeyCode::Escape);
     Input::UseKeyDown(KeyCode::Back);
+}
+
+bool GlobalSettings::InMainMenu() {
+    return Engine::World::Instance().GetActiveScene().name == Loader::SceneName(Loader::Scene::MainMenuScene);
+}
+
+bool GlobalSettings::AnswerBack() {
+    // What is on top goes first: an ad (in every scene), then the menu's open dialog.
+    if (auto* ad = Engine::SampleAdOverlay::Current()) {
+        ad->Back();
+        return true;
+    }
+    if (!InMainMenu()) return true;  // a game never quits on the back key
+    Engine::UI::ModalPanel* top = TopDialog();
+    if (!top) return false;
+    if (top->onBack) top->onBack();
+    return true;
 }
 
 Engine::UI::ModalPanel* GlobalSettings::TopDialog() {

@@ -23,6 +23,10 @@ public:
     static void ResetForTests() { Instance = nullptr; }
     // The open dialog on top of the scene, or null.
     static Engine::UI::ModalPanel* TopDialog();
+    // The back key (Escape, the browser's back): closes the ad or the menu's dialog on top and
+    // returns true; false only in the main menu with nothing open, where it means leave.
+    static bool AnswerBack();
+    static bool InMainMenu();
 
 private:
     bool duplicate_ = false;

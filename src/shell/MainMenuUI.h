@@ -14,7 +14,8 @@ namespace Corvane {
 class GamePlayModeUI : public Engine::Component {
 public:
     static constexpr const char* kApplicationId = "com.corvane.glimmerloom";
-    static constexpr const char* kDefaultMoreGamesAddress = "https://corvane.example/games";
+    // The build's GLIMMER_MORE_GAMES_URL setting (CMake).
+    static constexpr const char* kDefaultMoreGamesAddress = GLIMMER_MORE_GAMES_URL;
 
     Engine::UI::Button* classicButton = nullptr;
     Engine::UI::Button* moreGameButton = nullptr;

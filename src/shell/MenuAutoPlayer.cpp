@@ -29,9 +29,9 @@ void MenuAutoPlayer::Plan() {
         Tap(dialog[static_cast<size_t>(Engine::Random::Aside::Range(0, static_cast<int>(dialog.size())))].center);
         return;
     }
-    // Every third game is the block puzzle.
+    // The gem modes only: the block puzzle has a player of its own (scripts/soak plays it), and a
+    // run that starts in a gem mode ends in one. Every fifth game is the daily board.
     const int visit = g_visits++;
-    if (visit % 3 == 2 && PressButton("BlocksButton")) return;
     if (visit % 5 == 4 && PressButton("DailyButton")) return;
     auto* timeRush = Engine::World::Instance().FindObjectOfType<TimeRushButtonUI>();
     if (timeRush && !timeRush->isLocked) {

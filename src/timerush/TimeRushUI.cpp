@@ -1,6 +1,7 @@
 #include "timerush/TimeRushUI.h"
 
 #include "gem/AIEventManager.h"
+#include "gem/GemActionAI.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "timerush/TimeRushManager.h"
@@ -12,6 +13,7 @@ void TimeRushUI::Awake() {
     ListenToPauseButton();
     timeRushManager = Engine::World::Instance().FindObjectOfType<TimeRushManager>(true);
     HideStageClearImage();
+    LandCountOnDroppedTaps();
     if (timeRushManager)
         scoreSub_ = timeRushManager->OnScoreChanged.Subscribe(
             [this](TimeRushManager*, const TimeRushManager::OnScoreChangeEventArgs& e) {
@@ -96,6 +98,13 @@ void TimeRushMissionUI::Awake() {
             [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { SetInactivate(); });
     SetInactivate();
 }
+
+void TimeRushMissionUI::OnEnable() {
+    // The banner only makes the player wait: a tap anywhere on the board sends it away.
+    tapSub_ = GemTurnCycle::OnAnyTap.Subscribe([this] { SetInactivate(); });
+}
+
+void TimeRushMissionUI::OnDisable() { tapSub_.Reset(); }
 
 void TimeRushMissionUI::OnDestroy() {
     levelUpSub_.Reset();

@@ -63,11 +63,13 @@ public:
     void SetInactivate() { gameObject()->SetActive(false); }
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
     Engine::Routine ShowStageText(int level);
-    Engine::Subscription levelUpSub_, gameStartSub_;
+    Engine::Subscription levelUpSub_, gameStartSub_, tapSub_;
 };
 
 }  // namespace Corvane

@@ -143,3 +143,24 @@ TEST_F(ArtKitTest, SavePngReportsAnUnwritablePath) {
 }
 
 }  // namespace
+
+// The page's icons: a rounded tile with see-through corners, or an opaque square for the phone
+// to cut (maskable, touch icon); either way gems in the middle, at every size asked for.
+TEST_F(ArtKitTest, AppIconsAreTilesOrOpaqueSquaresWithGemsInside) {
+    for (int size : {16, 32, 180, 512}) {
+        for (bool fullBleed : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (fullBleed ? " full bleed" : " tile"));
+            Engine::Image icon = ArtKit::AppIcon(size, fullBleed);
+            ASSERT_EQ(icon.width, size);
+            ASSERT_EQ(icon.height, size);
+            for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}})
+                EXPECT_EQ(AlphaAt(icon, x, y), fullBleed ? 255 : 0) << x << "," << y;
+            EXPECT_EQ(AlphaAt(icon, size / 2, size / 10), 255);
+            // A gem's red where the picture's first gem sits, not the violet backdrop.
+            int gx = size < 64 ? size / 2 : size * 3 / 10, gy = size < 64 ? size / 2 : size * 3 / 10;
+            uint32_t gem = icon.At(gx, gy), backdrop = icon.At(size / 2, size / 10);
+            EXPECT_GT(gem >> 24, (gem >> 8) & 0xFF) << "not red at the gem";
+            EXPECT_LT(backdrop >> 24, (backdrop >> 8) & 0xFF) << "the backdrop is not violet";
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include "classic/GlimmerActionAI.h"
 #include "classic/GlimmerManager.h"
 #include "content/AssetDatabase.h"
+#include "gem/TapRipple.h"
 #include "platform/core/Application.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Camera.h"
@@ -25,9 +26,11 @@
 #include "scenes/Scenes.h"
 #include "shell/BoardCursor.h"
 #include "shell/BoardHover.h"
+#include "shell/GlimmerUI.h"
 #include "shell/KeyboardFocus.h"
 #include "support/PresentationFixture.h"
 #include "timerush/TimeRushActionAI.h"
+#include "timerush/TimeRushUI.h"
 
 namespace {
 
@@ -329,6 +332,50 @@ TEST_F(KeyboardFocusTest, TabOnAnAdDrawsTheRingOverIt) {
     EXPECT_GT(ring.x + ring.width, button.x + button.width);
     ad->Close();
     Step();
+}
+
+// A tap the busy board cannot take keeps every rule's time but is answered: a ripple where the
+// finger was; and it ends what only makes the player wait (the score count-up, a timed banner,
+// the time-rush stage banner).
+TEST_F(BoardHoverTest, ADroppedTapIsAnsweredAndEndsTheWaitsThatAreOnlyShown) {
+    Load("GlimmerGameScene");
+    auto* ai = world().FindObjectOfType<Corvane::GlimmerActionAI>();
+    auto* ripple = world().FindObjectOfType<Corvane::TapRipple>();
+    auto* hud = world().FindObjectOfType<Corvane::GlimmerUI>();
+    auto* levelUp = world().FindObjectOfType<Corvane::LevelupUI>(true);
+    ASSERT_TRUE(ripple && hud && levelUp);
+    ASSERT_EQ(ai->state, Corvane::GlimmerActionAI::State::Busy);  // the stage banner
+    const auto before = Snapshot(*grid);
+    world().FindObjectOfType<Corvane::GlimmerManager>()->UpdateScore(500);
+    levelUp->ShowForTime();
+    Step();
+    ASSERT_NE(hud->score, 500);
+    ASSERT_TRUE(levelUp->gameObject()->activeSelf());
+    Click(ScreenOf({4, 4}));
+    EXPECT_EQ(ripple->Showing(), 1);
+    EXPECT_EQ(hud->score, 500) << "the count-up lands";
+    EXPECT_FALSE(levelUp->gameObject()->activeSelf()) << "the banner goes";
+    EXPECT_EQ(ai->state, Corvane::GlimmerActionAI::State::Busy) << "the rule keeps its time";
+    EXPECT_EQ(Snapshot(*grid), before);
+    StepSeconds(0.5f);
+    EXPECT_EQ(ripple->Showing(), 0);
+    StepSeconds(3);
+    ASSERT_EQ(ai->state, Corvane::GlimmerActionAI::State::WaitingForUser);
+    auto lone = FindGroup(1, 1);
+    ASSERT_TRUE(lone);
+    Click(ScreenOf(*lone));  // taken (a refusal wobbles the gem): no ripple
+    EXPECT_EQ(ripple->Showing(), 0);
+    ClickObject("PauseButton");  // on a button, not on the board: nothing to answer
+    EXPECT_EQ(ripple->Showing(), 0);
+
+    // Time rush: the stage banner leaves at a tap anywhere on the board.
+    Load("TimeRushGameScene");
+    auto* banner = world().FindObjectOfType<Corvane::TimeRushMissionUI>(true);
+    ASSERT_NE(banner, nullptr);
+    banner->SetActivate();
+    Step();
+    Click(ScreenOf({3, 0}));
+    EXPECT_FALSE(banner->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/Camera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/UI.h"
 #include "platform/core/World.h"
 
@@ -17,6 +18,7 @@ std::map<std::string, std::function<void()>>& Registry() {
     return registry;
 }
 AutoPlayer* g_current = nullptr;
+bool g_listed = false;  // Buttons() has a list for its frame
 
 Vector2 ToScreen(Vector2 window) { return {window.x, static_cast<float>(Screen::height) - window.y}; }
 }  // namespace
@@ -30,6 +32,7 @@ bool AutoPlayer::IsRegistered(const std::string& scene) { return Registry().coun
 void AutoPlayer::ResetRegistry() {
     Registry().clear();
     g_current = nullptr;
+    g_listed = false;
 }
 
 void AutoPlayer::Drive() {
@@ -92,9 +95,19 @@ void AutoPlayer::Wait(int frames) {
     for (int i = 0; i < frames; ++i) steps_.push_back([] {});
 }
 
-std::vector<AutoPlayer::ButtonSpot> AutoPlayer::Buttons() {
-    std::vector<ButtonSpot> spots;
-    for (auto* b : World::Instance().FindObjectsOfType<UI::Button>()) {
+const std::vector<AutoPlayer::ButtonSpot>& AutoPlayer::Buttons() {
+    static std::vector<ButtonSpot> spots;
+    static std::vector<UI::Button*> buttons;
+    static int64_t frame = -1;
+    static uint64_t version = 0;
+    World& world = World::Instance();
+    if (frame == Time::frameCount && version == world.hierarchyVersion() && g_listed) return spots;
+    frame = Time::frameCount;
+    version = world.hierarchyVersion();
+    g_listed = true;
+    spots.clear();
+    world.FindObjectsOfType(buttons);
+    for (auto* b : buttons) {
         if (!b->IsInteractable()) continue;
         auto* rt = b->GetComponent<RectTransform>();
         if (!rt) continue;

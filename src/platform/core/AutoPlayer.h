@@ -55,7 +55,8 @@ protected:
     bool Busy() const { return !steps_.empty(); }
 
     // Interactable, active buttons of the scene, and one by name (nullptr-like empty name if none).
-    static std::vector<ButtonSpot> Buttons();
+    // The list is kept for the frame while nothing comes, goes or switches on or off.
+    static const std::vector<ButtonSpot>& Buttons();
     static bool FindButton(const std::string& name, ButtonSpot& spot);
     // Taps the named button when it is there; true if it was.
     bool PressButton(const std::string& name);

@@ -12,6 +12,7 @@ Transform& Component::transform() const { return gameObject_->transform; }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    World::Instance().NoteHierarchyChange();
     World::Instance().SetComponentActive(this, enabled && gameObject_->activeInHierarchy() && !destroying_);
 }
 
@@ -35,6 +36,7 @@ Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; 
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
+    World::Instance().NoteHierarchyChange();
     Vector3 world = position();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
@@ -94,6 +96,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    World::Instance().NoteHierarchyChange();
     RefreshActive(transform.parent() ? transform.parent()->gameObject()->activeInHierarchy() : true);
 }
 

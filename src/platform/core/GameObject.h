@@ -60,6 +60,7 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool updateIsEmpty_ = false;
+    size_t worldSlot_ = 0, updateSlot_ = 0;  // places in the world's lists, which leave holes until compacted
 };
 
 // Position, rotation (degrees about z) and scale relative to the parent.
@@ -180,6 +181,7 @@ private:
     bool activeInHierarchy_ = true;
     bool destroying_ = false;
     bool dontDestroyOnLoad_ = false;
+    size_t worldSlot_ = 0;  // place in the world's list of objects
 };
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/ResetRegistry.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/core/UILayout.h"
 #include "platform/core/World.h"
 
@@ -213,6 +214,7 @@ void Button::ApplyFeedback() {
 
 UI::Button* EventSystem::pressed_ = nullptr;
 UI::Button* EventSystem::hovered_ = nullptr;
+EventSystem::Kept EventSystem::kept_;
 
 namespace {
 
@@ -249,15 +251,21 @@ bool EventSystem::IsPointerOverUI(Vector2 screen) { return Raycast(screen) != nu
 
 bool EventSystem::IsPointerOverGameObject() {
     Vector2 p = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition().xy();
+    // The interface has not changed since this frame's Process looked there: its answer stands.
+    if (kept_.frame == Time::frameCount && kept_.at == p && kept_.version == World::Instance().hierarchyVersion())
+        return kept_.hit != nullptr;
     return IsPointerOverUI(p);
 }
 
-UI::Button* EventSystem::ButtonAt(Vector2 screen) {
-    GameObject* hit = Raycast(screen);
+namespace {
+UI::Button* ButtonOf(GameObject* hit) {
     if (!hit || hit->GetComponent<UI::ModalPanel>()) return nullptr;
     UI::Button* b = hit->GetComponentInParent<UI::Button>();
     return b && b->IsInteractable() ? b : nullptr;
 }
+}  // namespace
+
+UI::Button* EventSystem::ButtonAt(Vector2 screen) { return ButtonOf(Raycast(screen)); }
 
 void EventSystem::Process() {
     bool touch = Input::touchCount() > 0;
@@ -275,7 +283,13 @@ void EventSystem::Process() {
         up = Input::GetMouseButtonUp(0);
     }
 
-    UI::Button* hover = touch || !Input::mouseSeen() ? nullptr : ButtonAt(pos);
+    // One raycast serves the hover, the press and the release of this frame.
+    kept_ = {};
+    auto hitHere = [&]() -> GameObject* {
+        if (kept_.frame != Time::frameCount) kept_ = {Time::frameCount, pos, World::Instance().hierarchyVersion(), Raycast(pos)};
+        return kept_.hit;
+    };
+    UI::Button* hover = touch || !Input::mouseSeen() ? nullptr : ButtonOf(hitHere());
     if (hover != hovered_) {
         if (hovered_) {
             hovered_->hovered_ = false;
@@ -289,7 +303,7 @@ void EventSystem::Process() {
     }
     if (down) {
         if (pressed_) pressed_->pressed_ = false;
-        pressed_ = ButtonAt(pos);
+        pressed_ = ButtonOf(hitHere());
         if (pressed_) {
             pressed_->pressed_ = true;
             pressed_->ApplyFeedback();
@@ -299,13 +313,17 @@ void EventSystem::Process() {
         UI::Button* b = std::exchange(pressed_, nullptr);
         b->pressed_ = false;
         b->ApplyFeedback();
-        if (!cancel && ButtonAt(pos) == b) b->onClick.Raise();
+        if (!cancel && ButtonOf(hitHere()) == b) {
+            b->onClick.Raise();
+            kept_ = {};  // the click may have changed the screen
+        }
     }
 }
 
 void EventSystem::Reset() {
     pressed_ = nullptr;
     hovered_ = nullptr;
+    kept_ = {};
 }
 
 }  // namespace Engine

@@ -223,6 +223,14 @@ private:
     friend class UI::Button;
     static UI::Button* pressed_;
     static UI::Button* hovered_;
+    // Process's raycast, which the board's hover and taps ask for again later in the same frame.
+    struct Kept {
+        int64_t frame = -1;
+        Vector2 at;
+        uint64_t version = 0;
+        GameObject* hit = nullptr;
+    };
+    static Kept kept_;
 };
 
 // The canvases in drawing order, back to front; the list stays valid until the next call.

@@ -38,14 +38,16 @@ World::~World() {
 void World::Reset() {
     World& w = Instance();
     for (auto& o : w.objects_)
-        if (!o->transform.parent()) w.DestroyObject(o.get(), 0);
-    for (auto& o : w.objects_) o->dontDestroyOnLoad_ = false;
+        if (o && !o->transform.parent()) w.DestroyObject(o.get(), 0);
+    for (auto& o : w.objects_)
+        if (o) o->dontDestroyOnLoad_ = false;
     w.FlushDestroys();
     for (auto& e : w.routines_)
         if (e->root) std::exchange(e->root, nullptr).destroy();
     w.routines_.clear();
     w.objects_.clear();
     w.components_.clear();
+    w.objectHoles_ = w.componentHoles_ = w.updatableHoles_ = 0;
     w.typeLists_.clear();
     w.unstarted_.clear();
     w.stepsPerFrame = 1;
@@ -64,6 +66,8 @@ void World::Reset() {
 GameObject* World::CreateObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(std::move(name)));
     GameObject* o = objects_.back().get();
+    o->worldSlot_ = objects_.size() - 1;
+    NoteHierarchyChange();
     if (parent) o->transform.SetParent(parent);
     return o;
 }
@@ -108,20 +112,41 @@ void World::RunUpdates() {
     bool sawEmpty = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = updatable_[i];
-        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) {
+        if (c && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) {
             c->Update();
             sawEmpty = sawEmpty || c->updateIsEmpty_;
         }
     }
-    if (sawEmpty) std::erase_if(updatable_, [](Component* c) { return c->updateIsEmpty_; });
+    if (sawEmpty) CompactUpdatable();
+}
+
+void World::CompactUpdatable() {
+    std::erase_if(updatable_, [](Component* c) { return !c || c->updateIsEmpty_; });
+    for (size_t i = 0; i < updatable_.size(); ++i) updatable_[i]->updateSlot_ = i;
+    updatableHoles_ = 0;
+}
+
+void World::CompactComponents() {
+    std::erase(components_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->worldSlot_ = i;
+    componentHoles_ = 0;
+}
+
+void World::CompactObjects() {
+    std::erase(objects_, nullptr);
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
+    objectHoles_ = 0;
 }
 
 void World::OnComponentAttached(Component* c) {
+    NoteHierarchyChange();
+    c->worldSlot_ = components_.size();
     components_.push_back(c);
     for (auto& list : typeLists_)
         if (list)
             if (void* object = list->cast(c)) list->entries.push_back({c, object});
     unstarted_.push_back(c);
+    c->updateSlot_ = updatable_.size();
     updatable_.push_back(c);
     if (building_)
         pendingCreate_.push_back(c);
@@ -136,6 +161,7 @@ void World::RunCreate(Component* c) {
 }
 
 void World::SetComponentActive(Component* c, bool active) {
+    NoteHierarchyChange();
     if (!c->awoken_) return;  // its queued create runs OnEnable if it is still active then
     if (active && !c->enableCalled_) {
         c->enableCalled_ = true;
@@ -151,20 +177,20 @@ void World::SendApplicationPause(bool paused) {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+        if (c && !c->destroying_ && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
     }
 }
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->transform.parent() && !o->destroying_) out.push_back(o.get());
+        if (o && !o->transform.parent() && !o->destroying_) out.push_back(o.get());
     return out;
 }
 
 GameObject* World::Find(const std::string& name) const {
     for (auto& o : objects_)
-        if (!o->destroying_ && o->activeInHierarchy_ && o->name == name) return o.get();
+        if (o && !o->destroying_ && o->activeInHierarchy_ && o->name == name) return o.get();
     return nullptr;
 }
 
@@ -264,6 +290,7 @@ void World::DestroyObject(GameObject* object, float delay) {
         delayedDestroys_.push_back({object, Time::time + delay});
         return;
     }
+    NoteHierarchyChange();
     // Flag the whole subtree now so nothing in it starts, updates or is found again.
     std::vector<GameObject*>& stack = destroyStack_;
     stack.assign(1, object);
@@ -281,6 +308,7 @@ void World::DestroyComponent(Component* component) {
     if (!component || component->destroying_) return;
     component->destroying_ = true;
     componentDestroyQueue_.push_back(component);
+    NoteHierarchyChange();
 }
 
 void World::MarkDontDestroyOnLoad(GameObject* object) {
@@ -360,9 +388,17 @@ void World::FlushDestroys(DestroyScratch& scratch) {
         for (Component* c : components) dead.push_back(c);
         std::sort(dead.begin(), dead.end());
         auto isDead = [&dead](Component* c) { return std::binary_search(dead.begin(), dead.end(), c); };
-        std::erase_if(components_, isDead);
-        std::erase_if(unstarted_, isDead);
-        std::erase_if(updatable_, isDead);
+        for (Component* c : dead) {
+            components_[c->worldSlot_] = nullptr;
+            if (c->updateSlot_ < updatable_.size() && updatable_[c->updateSlot_] == c) {
+                updatable_[c->updateSlot_] = nullptr;
+                ++updatableHoles_;
+            }
+        }
+        componentHoles_ += dead.size();
+        if (componentHoles_ * 2 > components_.size()) CompactComponents();
+        if (updatableHoles_ * 2 > updatable_.size()) CompactUpdatable();
+        if (!unstarted_.empty()) std::erase_if(unstarted_, isDead);
         for (auto& list : typeLists_)
             if (list) std::erase_if(list->entries, [&](const TypeEntry& e) { return isDead(e.component); });
         for (auto& e : routines_)
@@ -380,7 +416,11 @@ void World::FlushDestroys(DestroyScratch& scratch) {
             if (Transform* p = root->transform.parent()) std::erase(p->children_, &root->transform);
             root->transform.parent_ = nullptr;
         }
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) { return inSubtree(o.get()); });
+        // Freed in creation order, as the objects were made.
+        std::sort(subtree.begin(), subtree.end(), [](GameObject* a, GameObject* b) { return a->worldSlot_ < b->worldSlot_; });
+        for (GameObject* o : subtree) objects_[o->worldSlot_].reset();
+        objectHoles_ += subtree.size();
+        if (objectHoles_ * 2 > objects_.size()) CompactObjects();
     }
 }
 
@@ -424,7 +464,7 @@ void World::ApplySceneSwitch() {
     if (pendingScene_.empty()) return;
     std::string name = std::exchange(pendingScene_, std::string());
     for (auto& o : objects_)
-        if (!o->transform.parent() && !o->dontDestroyOnLoad_) DestroyObject(o.get(), 0);
+        if (o && !o->transform.parent() && !o->dontDestroyOnLoad_) DestroyObject(o.get(), 0);
     FlushDestroys();
     BuildScene(name);
 }

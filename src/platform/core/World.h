@@ -56,6 +56,11 @@ public:
     const Scene& GetActiveScene() const { return active_; }
     std::vector<Scene> RegisteredScenes() const;
 
+    // Counts changes to what is there and what is active (objects and components made, destroyed,
+    // switched on or off, moved to another parent): an answer kept for a frame is good while it stands.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    void NoteHierarchyChange() { ++hierarchyVersion_; }
+
     // Tells every active component that the application is paused or resumed.
     void SendApplicationPause(bool paused);
 
@@ -83,7 +88,7 @@ public:
     // Root objects in creation order (drawing and UI walk the hierarchy from these).
     std::vector<GameObject*> RootObjects() const;
     GameObject* Find(const std::string& name) const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - objectHoles_; }
 
     // Routines (called through Component).
     RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -120,7 +125,8 @@ private:
             list = std::make_unique<TypeList>();
             list->cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
             for (Component* c : components_)
-                if (void* object = list->cast(c)) list->entries.push_back({c, object});
+                if (c)
+                    if (void* object = list->cast(c)) list->entries.push_back({c, object});
         }
         return list->entries;
     }
@@ -158,12 +164,20 @@ private:
         double at;
     };
 
+    // A destroy empties its objects' and components' places in these lists (null) instead of
+    // closing the gaps at once, which would walk every list on every destroy; the lists close
+    // them when half of a list is holes.
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null until first looked up
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Component*> unstarted_;
     std::vector<Component*> updatable_;  // creation order, without those whose Update does nothing
+    size_t objectHoles_ = 0, componentHoles_ = 0, updatableHoles_ = 0;
+    uint64_t hierarchyVersion_ = 0;
+    void CompactObjects();
+    void CompactComponents();
+    void CompactUpdatable();
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -97,7 +97,9 @@ def main():
     for mode, scene, frames, prefs, extra in (
             ("classic", "GlimmerGameScene", 9000, late, []),
             ("timerush", "TimeRushGameScene", 4500, {"props_frozen": 2, "props_reorder": 1}, crowded),
-            ("daily", "DailyGameScene", 9000, {"daily_day": 20812, "daily_level": 14}, ["--date", "2026-12-25"])):
+            # The daily board's game is the day's whatever the seed: stage 14 ends it well within 4000
+            # frames, and a longer run lets the player wander on into the other modes.
+            ("daily", "DailyGameScene", 4000, {"daily_day": 20812, "daily_level": 14}, ["--date", "2026-12-25"])):
         game = played(exe, work, mode, scene, frames, prefs, extra)
         code = game["replayCode"]
         codes[mode] = code
