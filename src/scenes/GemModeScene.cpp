@@ -101,13 +101,13 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
     reason->wrap = false;
     reason->bestFit = true;
     reason->minFontSize = 8;
-    // Watch the game just played again (and, in the browser, share it).
-    auto* watch = RoundButton(d.panel, "GameOverWatchButton", "icon_play", "purple", {0, 1}, {44, -44}, 46);
+    // Watch the game just played again (and, in the browser, share it): beside the last button.
+    auto* watch = RoundButton(d.panel, "GameOverWatchButton", "icon_play", "purple", {0.5f, 0.5f}, {-134, -186}, 46);
     watch->AddListener([] {
         if (const auto& last = ReplayRecorder::LastFinished()) WatchReplay(*last);
     });
     if (Application::copyReplayLinkHandler) {
-        auto* share = RoundButton(d.panel, "GameOverCopyLinkButton", "icon_more", "blue", {1, 1}, {-44, -44}, 46);
+        auto* share = RoundButton(d.panel, "GameOverCopyLinkButton", "icon_more", "blue", {0.5f, 0.5f}, {134, -186}, 46);
         share->AddListener([] {
             if (const auto& last = ReplayRecorder::LastFinished()) {
                 Application::copyReplayLinkHandler(last->Encode());
@@ -119,7 +119,7 @@ GameOverUI* BuildGameOverDialog(GameObject* canvas, const GemModeSpec& mode) {
                                 {{"GameOverRestartButton", mode.retryCaption, "green"},
                                  {"GameOverNewGameButton", "New Game", "orange"},
                                  {"GameOverMainMenuButton", "Main Menu", "blue"}},
-                                -42, 72, {230, 62});
+                                -42, 72, {204, 62});
     d.modal->defaultButton = buttons[0];
     return d.root->AddComponentWith<GameOverUI>([&](GameOverUI& g) {
         g.hasAd = mode.gameOverHasAd;

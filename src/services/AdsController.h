@@ -31,7 +31,7 @@ public:
     static constexpr const char* kNetworkErrorMessage = "network error. please check network.";
     static constexpr const char* kAdOnTheWayMessage = "ad is on the way.please try later";
     // An empty prop button in a scene without ads (--ads none): no video can refill it.
-    static constexpr const char* kNoAdsMessage = "no ads in this game.props cannot be refilled";
+    static constexpr const char* kNoAdsMessage = "No ads in this game: props cannot be refilled";
 
     SuccessCallback OnRewardCallback;
     FailureCallback OnRewardFailureCallback;
