@@ -33,7 +33,7 @@ GlimmerActionAI::State GlimmerActionAI::AfterFall() {
 }
 
 void GlimmerActionAI::UpdateModeState() {
-    if (state == State::Bounus) RunOnce(&GlimmerActionAI::BounusRoutine);
+    if (state == State::Bounus) RunOnce(&GlimmerActionAI::BonusRoutine);
 }
 
 Engine::Routine GlimmerActionAI::ShowStageInfoRoutine() {
@@ -51,7 +51,7 @@ Engine::Routine GlimmerActionAI::PrepareBoardRoutine() {
     isBusy = false;
 }
 
-Engine::Routine GlimmerActionAI::BounusRoutine() {
+Engine::Routine GlimmerActionAI::BonusRoutine() {
     std::vector<GemGridPosition*> list = levelGrid->GetNonEmptyGemGridPositionList();
     int count = static_cast<int>(list.size());
     if (count > 0) co_await Engine::WaitForSeconds{bounusDelayTime};

@@ -55,7 +55,7 @@ protected:
 private:
     Engine::Routine ShowStageInfoRoutine();
     Engine::Routine PrepareBoardRoutine();
-    Engine::Routine BounusRoutine();
+    Engine::Routine BonusRoutine();
 };
 
 }  // namespace Corvane

@@ -35,14 +35,14 @@ void GlimmerManager::Awake() {
 }
 
 void GlimmerManager::OnEnable() {
-    bounusSub_ = GlimmerActionAI::OnBounusComplete.Subscribe(
+    bonusSub_ = GlimmerActionAI::OnBounusComplete.Subscribe(
         [this](const GlimmerActionAI::OnBounusEventArgs& e) { UpdateScore(Engine::SaturatingAdd(score, GetBounusScore(e.bounusCount))); });
     stageStartSub_ = GlimmerActionAI::OnShowStageInfoStart.Subscribe([this] { OnShowGameMissionStart.Raise(MissionArgs()); });
     stageEndSub_ = GlimmerActionAI::OnShowStageInfoEnd.Subscribe([this] { OnShowGameMissionEnd.Raise(MissionArgs()); });
 }
 
 void GlimmerManager::OnDisable() {
-    bounusSub_.Reset();
+    bonusSub_.Reset();
     stageStartSub_.Reset();
     stageEndSub_.Reset();
 }

@@ -61,7 +61,7 @@ public:
 private:
     OnShowGameMissionEventArgs MissionArgs() const;
     Engine::Subscription levelEndSub_, matchingSub_, propsSub_;
-    Engine::Subscription bounusSub_, stageStartSub_, stageEndSub_;
+    Engine::Subscription bonusSub_, stageStartSub_, stageEndSub_;
 };
 
 }  // namespace Corvane

@@ -61,9 +61,9 @@ void PraiseSpawnerManager::Awake() {
         gameStartSub_ = manager->OnGameStart.Subscribe([this](const BaseGameManager::OnGameStartEventArgs&) { ClearShown(); });
     if (glimmerAIObject)
         if (auto* ai = glimmerAIObject->GetComponent<GlimmerActionAI>())
-            bounusSub_ = ai->OnBounusStart.Subscribe([this](GlimmerActionAI*, const GlimmerActionAI::OnBounusEventArgs& e) {
+            bonusSub_ = ai->OnBounusStart.Subscribe([this](GlimmerActionAI*, const GlimmerActionAI::OnBounusEventArgs& e) {
                 if (e.bounusCount > 0 && e.bounusGemGridList && !e.bounusGemGridList->empty())
-                    ShowBounusText(e.bounusCount, e.bounusGemGridList->front()->GetWorldPosition());
+                    ShowBonusText(e.bounusCount, e.bounusGemGridList->front()->GetWorldPosition());
             });
     if (!AIEventManager::Instance) return;
     matchingStartSub_ = AIEventManager::Instance->OnMatchingStart.Subscribe(
@@ -101,7 +101,7 @@ void PraiseSpawnerManager::ShowScoreText(int score, Engine::Vector3 worldPositio
     if (auto* text = obj->GetComponent<ScoreText>()) text->Setup(score);
 }
 
-std::string PraiseSpawnerManager::BounusText(int bounusCount) {
+std::string PraiseSpawnerManager::BonusText(int bounusCount) {
     std::string text = "+";
     text += std::to_string(GlimmerManager::GetBounusScore(bounusCount));
     text += "\nBonus ";
@@ -111,8 +111,8 @@ std::string PraiseSpawnerManager::BounusText(int bounusCount) {
     return text;
 }
 
-void PraiseSpawnerManager::ShowBounusText(int bounusCount, Engine::Vector3 worldPosition) {
-    const Engine::Prefab& make = bounusTextTemplate ? bounusTextTemplate : scoreTextTemplate;
+void PraiseSpawnerManager::ShowBonusText(int bounusCount, Engine::Vector3 worldPosition) {
+    const Engine::Prefab& make = bonusTextTemplate ? bonusTextTemplate : scoreTextTemplate;
     if (!make) return;
     // The first remaining gem may be in an outer column: keep the wide label inside the view.
     worldPosition.x = KeepInView(worldPosition.x, 0.2f);
@@ -121,7 +121,7 @@ void PraiseSpawnerManager::ShowBounusText(int bounusCount, Engine::Vector3 world
     obj->transform.SetPosition({worldPosition.x, worldPosition.y, -0.03f});
     if (auto* text = obj->GetComponent<ScoreText>()) {
         text->Setup(GlimmerManager::GetBounusScore(bounusCount));
-        if (text->scoreText) text->scoreText->text = BounusText(bounusCount);
+        if (text->scoreText) text->scoreText->text = BonusText(bounusCount);
     }
 }
 

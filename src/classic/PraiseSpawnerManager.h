@@ -54,7 +54,7 @@ public:
     Engine::Prefab praiseUITemplate;
     Engine::Prefab scoreTextTemplate;
     // The end-of-level bonus text ("+115" over "Bonus 23 × 5"); none: the score text's template.
-    Engine::Prefab bounusTextTemplate;
+    Engine::Prefab bonusTextTemplate;
     std::vector<const PriaseSO*> priaseSOArray;  // rising count; must not be empty
     Engine::GameObject* glimmerAIObject = nullptr;
     Engine::RectTransform* scoreTextUIRect = nullptr;
@@ -63,8 +63,8 @@ public:
 
     void ShowScoreText(int score, Engine::Vector3 worldPosition, float delayTimeMax);
     // The bonus of `bounusCount` gems, labelled, at the height of `worldPosition` and kept on screen.
-    void ShowBounusText(int bounusCount, Engine::Vector3 worldPosition);
-    static std::string BounusText(int bounusCount);
+    void ShowBonusText(int bounusCount, Engine::Vector3 worldPosition);
+    static std::string BonusText(int bounusCount);
     bool CanPaise(int count) const { return count >= priaseCountMin; }
     const PriaseSO* GetPriaseSOByCount(int count) const { return GetPriaseSOByCount(priaseSOArray, count); }
     // The last tier whose count is below `count` (the first tier at least); nullptr, with an
@@ -79,7 +79,7 @@ public:
     void Awake() override;
 
 private:
-    Engine::Subscription bounusSub_, matchingStartSub_, matchingCompleteSub_, gameStartSub_;
+    Engine::Subscription bonusSub_, matchingStartSub_, matchingCompleteSub_, gameStartSub_;
 };
 
 }  // namespace Corvane

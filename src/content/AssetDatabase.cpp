@@ -418,7 +418,7 @@ void LoadSettings(Loaded& out, const std::filesystem::path& folder) {
 void LoadPraise(Loaded& out, const std::filesystem::path& folder) {
     const std::string path = (folder / "praise.json").string();
     std::string error;
-    auto tiers = LoadPriaseTiers(path, error);
+    auto tiers = LoadPraiseTiers(path, error);
     if (!tiers) throw LoadError{error};
     for (size_t i = 0; i < tiers->size(); ++i) {
         PriaseSO& tier = (*tiers)[i];
@@ -483,14 +483,14 @@ std::optional<std::string> AssetDatabase::Load(const std::string& folder) {
     timeRushStages_ = std::move(loaded.timeRushStages);
     timeRushRandomLevel_ = std::move(loaded.timeRushRandom);
     visualAnims_ = std::move(loaded.anims);
-    priaseTiers_ = std::move(loaded.tiers);
+    praiseTiers_ = std::move(loaded.tiers);
     sounds_ = std::move(loaded.sounds);
     soundCollection_ = std::move(loaded.collection);
     settings_ = std::move(loaded.settings);
     flashGroups_ = std::move(loaded.flashGroups);
     rulesContent_ = loaded.rulesContent;
-    priaseTierList_.clear();
-    for (auto& tier : priaseTiers_) priaseTierList_.push_back(tier.get());
+    praiseTierList_.clear();
+    for (auto& tier : praiseTiers_) praiseTierList_.push_back(tier.get());
     loaded_ = true;
     return std::nullopt;
 }

@@ -35,7 +35,7 @@ public:
     const LevelSO* TimeRushRandomLevel() const { return timeRushRandomLevel_.get(); }
     const VisualAnimSO* FindVisualAnim(const std::string& name) const;
     // The classic praise tiers of praise.json, in rising count.
-    const std::vector<const PriaseSO*>& PriaseTiers() const { return priaseTierList_; }
+    const std::vector<const PriaseSO*>& PraiseTiers() const { return praiseTierList_; }
     // The sounds of sounds.json and their lists; the switches of settings.json.
     const SoundSO* FindSound(const std::string& name) const;
     const SoundCollectionSO& SoundCollection() const { return soundCollection_; }
@@ -67,8 +67,8 @@ private:
     std::vector<std::unique_ptr<LevelSO>> timeRushStages_;
     std::unique_ptr<LevelSO> timeRushRandomLevel_;
     std::vector<std::unique_ptr<VisualAnimSO>> visualAnims_;
-    std::vector<std::unique_ptr<PriaseSO>> priaseTiers_;
-    std::vector<const PriaseSO*> priaseTierList_;
+    std::vector<std::unique_ptr<PriaseSO>> praiseTiers_;
+    std::vector<const PriaseSO*> praiseTierList_;
     std::vector<std::unique_ptr<SoundSO>> sounds_;
     SoundCollectionSO soundCollection_;
     std::vector<std::unique_ptr<SettingSO>> settings_;

@@ -7,7 +7,7 @@
 
 namespace Corvane {
 
-std::optional<std::vector<PriaseSO>> LoadPriaseTiers(const std::string& path, std::string& error) {
+std::optional<std::vector<PriaseSO>> LoadPraiseTiers(const std::string& path, std::string& error) {
     std::optional<std::string> text;
     std::string why;
     if (!Engine::SafeFile::ReadAll(path, AssetDatabase::kMaxFileBytes, text, why) || !text) {

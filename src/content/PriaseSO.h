@@ -21,6 +21,6 @@ struct PriaseSO {
 // Reads the tiers of "praise.json" ({"tiers": [{"count", "praiseText", "sprite", "sound"}]}).
 // Tiers must be in strictly rising count. On a bad file returns nullopt and sets `error` to one
 // line naming the file, the entry and the field.
-std::optional<std::vector<PriaseSO>> LoadPriaseTiers(const std::string& path, std::string& error);
+std::optional<std::vector<PriaseSO>> LoadPraiseTiers(const std::string& path, std::string& error);
 
 }  // namespace Corvane

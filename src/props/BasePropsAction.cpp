@@ -54,7 +54,7 @@ void BasePropsAction::AbortUse() {
     levelGrid = nullptr;
 }
 
-void BasePropsAction::ReportDestory(GemGridPosition* cell, int count) {
+void BasePropsAction::ReportDestroy(GemGridPosition* cell, int count) {
     if (AIEventManager::Instance) AIEventManager::Instance->TriggerPropsDestoryComplete(cell, count);
 }
 

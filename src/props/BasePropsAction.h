@@ -56,7 +56,7 @@ protected:
     // First step of a gem use: takes the board and plays the action sound; consumes nothing.
     void GemActionStart(BaseLevelGrid* levelGrid, std::function<void()> action);
     // Tells the game managers how many cells the use cleared (10 points each).
-    static void ReportDestory(GemGridPosition* cell, int count);
+    static void ReportDestroy(GemGridPosition* cell, int count);
     // An effect from `visualTemplate` at the cell's world position (keeping the template's z),
     // destroyed `lifetime` seconds later whatever the use does meanwhile.
     static Engine::GameObject* SpawnVisual(const Engine::Prefab& visualTemplate, GemGridPosition* cell, float lifetime);

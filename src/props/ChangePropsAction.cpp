@@ -33,13 +33,13 @@ void ChangePropsAction::Interact(BaseLevelGrid* grid, int x, int y, std::functio
     previousGemSO_ = grid->GetGemSO(x, y);
     grid->ChangeGemSO(x, y, palleteGemSO);
     palleteSelectionUI->SetWorldPosition(grid->GetGemGridPosition(x, y)->GetWorldPosition() +
-                                         Engine::Vector3(0, palleteWorldYOffset, 0));
+                                         Engine::Vector3(0, paletteWorldYOffset, 0));
     palleteSelectionUI->Setup(
         LevelGemSOList(), [this](const GemSO* kind) { Select(kind); }, [this] { Cancel(); });
 }
 
 std::vector<const GemSO*> ChangePropsAction::LevelGemSOList() const {
-    if (avaliableGemSOList) return avaliableGemSOList();
+    if (availableGemSOList) return availableGemSOList();
     return {};
 }
 

@@ -14,10 +14,10 @@ class PalleteSelectionUI;
 class ChangePropsAction : public BasePropsAction {
 public:
     // The kinds offered: the running level's gem list (the classic scene hands its game manager's).
-    std::function<std::vector<const GemSO*>()> avaliableGemSOList;
+    std::function<std::vector<const GemSO*>()> availableGemSOList;
     PalleteSelectionUI* palleteSelectionUI = nullptr;
     const GemSO* palleteGemSO = nullptr;  // shown in the cell while the palette is open
-    float palleteWorldYOffset = 1.6f;
+    float paletteWorldYOffset = 1.6f;
 
     void Interact(BaseLevelGrid* levelGrid, int x, int y, std::function<void()> action) override;
     void GemInteract(BaseLevelGrid* levelGrid, int x, int y, std::function<void()> action) override;

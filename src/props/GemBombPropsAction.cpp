@@ -40,7 +40,7 @@ Engine::Routine GemBombPropsAction::DestoryBombAreaGemGridPosition(int x, int y,
         levelGrid->DestoryGemGridPosition(cell);
         co_await Engine::WaitForSeconds{destoryBombGemInterval};
     }
-    ReportDestory(target, static_cast<int>(area.size()));
+    ReportDestroy(target, static_cast<int>(area.size()));
     ActionComplete();
 }
 

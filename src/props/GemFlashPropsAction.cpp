@@ -86,7 +86,7 @@ Engine::Routine GemFlashPropsAction::DestoryMatchGemGrid(int x, int y, bool isSe
         levelGrid->DestoryGemGridPosition(cell);
         co_await Engine::WaitForSeconds{destoryGemInterval};
     }
-    ReportDestory(match, count);
+    ReportDestroy(match, count);
     ActionComplete();
 }
 

@@ -54,7 +54,7 @@ Engine::Routine GemFrozenPropsAction::Frozen(int x, int y, bool exchange) {
     SpawnVisual(fronzenVisualTemplate, cell, fronzenVisualTime);
     co_await Engine::WaitForSeconds{fronzenVisualTime};
     levelGrid->DestoryGemGridPosition(cell);
-    ReportDestory(cell, 1);
+    ReportDestroy(cell, 1);
     GemGridVisual::frozen = true;
     freezing_ = true;
     if (AIEventManager::Instance) AIEventManager::Instance->TriggerFrozenTime(frozenTime);

@@ -45,7 +45,7 @@ Engine::Routine HammerPropsAction::DestoryHammerArea(int x, int y) {
     OnHammerHit.Raise(target);
     for (GemGridPosition* cell : area) levelGrid->DestoryGemGridPosition(cell);
     co_await Engine::WaitForSeconds{destoryTime};
-    ReportDestory(target, static_cast<int>(area.size()));
+    ReportDestroy(target, static_cast<int>(area.size()));
     ActionComplete();
 }
 

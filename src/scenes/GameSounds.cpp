@@ -24,8 +24,8 @@ void WireGameSounds(AudioManager& audio, std::vector<Engine::Subscription>& out)
     }));
     out.push_back(GlimmerManager::OnMissionComplete.Subscribe(
         [&audio, list] { audio.PlayRandomSound(list(&SoundCollectionSO::StageClear)); }));
-    out.push_back(PraiseSpawnerManager::OnPriase.Subscribe([&audio](const PriaseSO* priase) {
-        if (priase) audio.SoundToPlay(priase->soundSO);
+    out.push_back(PraiseSpawnerManager::OnPriase.Subscribe([&audio](const PriaseSO* praise) {
+        if (praise) audio.SoundToPlay(praise->soundSO);
     }));
     out.push_back(GameOverUI::OnScoreBeep.Subscribe([&audio, list] { audio.PlayRandomSound(list(&SoundCollectionSO::ScoreBeep)); }));
     out.push_back(GameOverUI::OnGameOverNotify.Subscribe([&audio, list](bool isBestScore) {

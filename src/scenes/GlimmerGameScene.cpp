@@ -121,7 +121,7 @@ GameObject* MakeScoreText(Transform* parent) {
 }
 
 // The end-of-level bonus: "+115" over "Bonus 23 × 5", kept long enough to be read.
-GameObject* MakeBounusText(Transform* parent) {
+GameObject* MakeBonusText(Transform* parent) {
     GameObject* o = MakeScoreText(parent);
     auto* mesh = o->GetComponent<TextMesh>();
     mesh->fontSize = 3.0f;
@@ -220,13 +220,13 @@ static void BuildClassicScene(bool daily) {
 
     GameObject::Create("PraiseSpawnerManager")->AddComponentWith<PraiseSpawnerManager>([&](PraiseSpawnerManager& p) {
         p.scoreTextTemplate = MakeScoreText;
-        p.bounusTextTemplate = MakeBounusText;
+        p.bonusTextTemplate = MakeBonusText;
         p.praiseUITemplate = [](Transform* parent) {
             GameObject* o = MakePraise(parent);
             o->AddComponent<PraiseSizer>();
             return o;
         };
-        p.priaseSOArray = AssetDatabase::Instance().PriaseTiers();
+        p.priaseSOArray = AssetDatabase::Instance().PraiseTiers();
         p.glimmerAIObject = aiObject;
         p.scoreTextUIRect = hud.score->GetComponent<RectTransform>();
         // One canvas unit in world units: the praise sits below the HUD's score label.
@@ -242,7 +242,7 @@ static void BuildClassicScene(bool daily) {
         d.actionAI = ai;
     });
     // The recorder hears a game over before the daily attempt sandboxes what follows it.
-    AddReplayParts(scene, daily ? Replay::Mode::Daily : Replay::Mode::Classic, manager, *scene.board.levelGrid, props.pallete);
+    AddReplayParts(scene, daily ? Replay::Mode::Daily : Replay::Mode::Classic, manager, *scene.board.levelGrid, props.palette);
     if (daily)
         GameObject::Create("DailyAttempt")->AddComponentWith<DailyAttempt>([&](DailyAttempt& d) {
             d.gameManager = manager;

@@ -257,7 +257,7 @@ GameObject* BuildSnow(const GemBoardFrame& board, int width, int height) {
     return snow;
 }
 
-PalleteSelectionUI* BuildPallete(GameObject* canvas) {
+PalleteSelectionUI* BuildPalette(GameObject* canvas) {
     auto* root = UI::Filler(canvas, "PalleteSelection");
     auto* backdrop = UI::Filler(root, "PalleteBackdrop");
     auto* dim = UI::Panel(backdrop, {0.02f, 0.02f, 0.08f, 0.35f});
@@ -364,7 +364,7 @@ GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, 
 
     GameObject* hammerVisual = BuildHammerVisual(cell);
     props.snow = BuildSnow(board, width, height);
-    if (options.glimmerManager) props.pallete = BuildPallete(parts.dialogCanvas);
+    if (options.glimmerManager) props.palette = BuildPalette(parts.dialogCanvas);
 
     props.hammer = holder->AddComponentWith<HammerPropsAction>([&](HammerPropsAction& p) {
         p.propsSO = FindPropsSO("hammer");
@@ -374,8 +374,8 @@ GemModeProps BuildGemModeProps(GemModeParts& parts, const GemBoardFrame& board, 
         props.change = holder->AddComponentWith<ChangePropsAction>([&](ChangePropsAction& p) {
             p.propsSO = FindPropsSO("change");
             GlimmerManager* manager = options.glimmerManager;
-            p.avaliableGemSOList = [manager] { return manager->GetAvaliableGemSOList(); };
-            p.palleteSelectionUI = props.pallete;
+            p.availableGemSOList = [manager] { return manager->GetAvaliableGemSOList(); };
+            p.palleteSelectionUI = props.palette;
             p.palleteGemSO = assets.FindGem("gem_palette");
         });
     props.bomb = holder->AddComponentWith<GemBombPropsAction>([&](GemBombPropsAction& p) {

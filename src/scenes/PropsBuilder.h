@@ -44,7 +44,7 @@ struct GemModeProps {
     GemFrozenPropsAction* frozen = nullptr;
     GemReorderPropsAction* reorder = nullptr;
     std::vector<ActionButtonSingleUI*> buttons;  // bar order, objects "PropsButton_<propsName>"
-    PalleteSelectionUI* pallete = nullptr;
+    PalleteSelectionUI* palette = nullptr;
     Engine::GameObject* snow = nullptr;  // the frozen prop's snowfall, inactive until a freeze
 };
 

@@ -273,7 +273,7 @@ void BuildTimeRushGameScene() {
         d.actionAI = ai;
         d.growupAI = growup;
     });
-    AddReplayParts(scene, Replay::Mode::TimeRush, manager, *grid, props.pallete);
+    AddReplayParts(scene, Replay::Mode::TimeRush, manager, *grid, props.palette);
 }
 
 }  // namespace Corvane

@@ -51,19 +51,19 @@ const VisualAnimSO* GemGridVisual::GetVisualAnimSO() const {
 }
 
 void GemGridVisual::SetDestorying(bool animation) {
-    destorying_ = true;
+    destroying_ = true;
     if (animator) animator->SetTrigger("destory");
     Engine::Destroy(gameObject(), destoryTimeMax);
     if (animation) OnDestoryAnim.Raise();
 }
 
 void GemGridVisual::OnEnable() {
-    destoryAnimSubscription_ = OnDestoryAnim.Subscribe([this] { SpawnExplotion(); });
+    destroyAnimSubscription_ = OnDestoryAnim.Subscribe([this] { SpawnExplosion(); });
 }
 
-void GemGridVisual::OnDisable() { destoryAnimSubscription_.Reset(); }
+void GemGridVisual::OnDisable() { destroyAnimSubscription_.Reset(); }
 
-void GemGridVisual::SpawnExplotion() {
+void GemGridVisual::SpawnExplosion() {
     if (!explotionTemplate || !gemGrid) return;
     Engine::GameObject* object = explotionTemplate.Instantiate();
     if (!object) return;
@@ -74,7 +74,7 @@ void GemGridVisual::SpawnExplotion() {
 
 void GemGridVisual::Wobble() {
     if (Engine::Motion::Reduced()) return;
-    if (animator && !destorying_ && animator->IsInState("idle")) animator->SetTrigger("wobble");
+    if (animator && !destroying_ && animator->IsInState("idle")) animator->SetTrigger("wobble");
 }
 
 void GemGridVisual::Update() {

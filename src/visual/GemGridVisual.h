@@ -63,19 +63,19 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    bool IsDestorying() const { return destorying_; }
+    bool IsDestroying() const { return destroying_; }
 
 private:
-    void SpawnExplotion();
+    void SpawnExplosion();
     // Whether the kept grid is still the gem's: reading through it skips locking the weak reference.
     bool KeptGridIsGems() const;
     // The gem's cell centre, read through the kept grid: locking the gem's weak reference every frame costs more.
     Engine::Vector3 GemPosition() const;
 
-    Engine::Subscription destoryAnimSubscription_;
+    Engine::Subscription destroyAnimSubscription_;
     // The gem's grid, kept alive while this visual may still read the gem's position.
     std::shared_ptr<GemGridSystem> gridKeepAlive_;
-    bool destorying_ = false;
+    bool destroying_ = false;
 };
 
 }  // namespace Corvane

@@ -12,7 +12,7 @@
 
 namespace Corvane {
 
-Engine::Prefab MakeExplotionTemplate(float cellSize) {
+Engine::Prefab MakeExplosionTemplate(float cellSize) {
     return [cellSize](Engine::Transform* parent) {
         auto* object = Engine::GameObject::Create("Explotion", parent);
         auto* particles = object->AddComponent<Engine::ParticleSystem>();
@@ -94,7 +94,7 @@ void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual, const Gem
 }  // namespace
 
 Engine::Prefab MakeGemVisualTemplate(const GemVisualStyle& style) {
-    Engine::Prefab burst = MakeExplotionTemplate(style.cellSize);
+    Engine::Prefab burst = MakeExplosionTemplate(style.cellSize);
     return [style, burst, clips = MakeGemClips()](Engine::Transform* parent) {
         auto* object = Engine::GameObject::Create("GemGridVisual", parent);
         auto* sprite = object->AddComponent<Engine::SpriteRenderer>();

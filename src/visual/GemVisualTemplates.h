@@ -14,9 +14,9 @@ struct GemVisualStyle {
     bool checkOverflow = false;
 };
 
-// The gem template: a sprite and a GemGridVisual that bursts with ExplotionTemplate on removal.
+// The gem template: a sprite and a GemGridVisual that bursts with ExplosionTemplate on removal.
 Engine::Prefab MakeGemVisualTemplate(const GemVisualStyle& style);
 // The burst template: a one-shot particle burst scaled to the cell, removing itself when done.
-Engine::Prefab MakeExplotionTemplate(float cellSize);
+Engine::Prefab MakeExplosionTemplate(float cellSize);
 
 }  // namespace Corvane

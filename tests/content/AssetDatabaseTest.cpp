@@ -124,7 +124,7 @@ TEST(ShippedContent, EveryOccasionHasItsSoundsAndBothSwitchesExist) {
     }
     for (const Corvane::SoundSO* pop : sounds.GemGridDestory) EXPECT_EQ(pop->audioType, Corvane::AudioType::SFX) << pop->name;
     float previousPitch = 0;
-    for (const Corvane::PriaseSO* tier : db.PriaseTiers()) {
+    for (const Corvane::PriaseSO* tier : db.PraiseTiers()) {
         ASSERT_NE(tier->soundSO, nullptr) << tier->praiseText;
         EXPECT_GT(tier->soundSO->Pitch, previousPitch) << "the higher tiers ring higher";
         previousPitch = tier->soundSO->Pitch;

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(PriaseTiersTest, AuthoredTiersLoadInRisingOrder) {
     std::string error;
-    auto tiers = Corvane::LoadPriaseTiers(std::string(GLIMMER_SOURCE_ASSETS) + "/praise.json", error);
+    auto tiers = Corvane::LoadPraiseTiers(std::string(GLIMMER_SOURCE_ASSETS) + "/praise.json", error);
     ASSERT_TRUE(tiers) << error;
     ASSERT_GE(tiers->size(), 4u);
     for (size_t i = 1; i < tiers->size(); ++i) EXPECT_GT((*tiers)[i].count, (*tiers)[i - 1].count);
@@ -41,12 +41,12 @@ TEST_F(PriaseTiersTest, BadFilesNameTheEntryAndField) {
     for (const auto& c : cases) {
         std::string error;
         auto path = Write(c.text);
-        EXPECT_FALSE(Corvane::LoadPriaseTiers(path, error)) << c.text;
+        EXPECT_FALSE(Corvane::LoadPraiseTiers(path, error)) << c.text;
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
     std::string error;
-    EXPECT_FALSE(Corvane::LoadPriaseTiers((dataDir / "missing.json").string(), error));
+    EXPECT_FALSE(Corvane::LoadPraiseTiers((dataDir / "missing.json").string(), error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos);
 }
 

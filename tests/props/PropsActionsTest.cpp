@@ -94,7 +94,7 @@ protected:
         auto* strip = Engine::GameObject::Create("Strip", &root->transform);
         auto* stripRect = strip->AddComponent<Engine::RectTransform>();
         stripRect->Place({0.5f, 0}, {17, 0}, {300, 60});
-        pallete = root->AddComponentWith<Corvane::PalleteSelectionUI>([&](Corvane::PalleteSelectionUI& u) {
+        palette = root->AddComponentWith<Corvane::PalleteSelectionUI>([&](Corvane::PalleteSelectionUI& u) {
             u.background = backdropButton;
             u.palleteSelectionButtonContaienr = strip;
             u.palleteRect = stripRect;
@@ -111,29 +111,29 @@ protected:
         });
         kinds['C'].sprite = std::make_shared<Engine::Sprite>();
         change = AddProp<Corvane::ChangePropsAction>(&changeSO, [&](auto& p) {
-            p.palleteSelectionUI = pallete;
+            p.palleteSelectionUI = palette;
             p.palleteGemSO = Kind('P');
-            p.avaliableGemSOList = [this] { return std::vector<const GemSO*>{Kind('A'), Kind('B'), Kind('C'), Kind('D'), Kind('E')}; };
+            p.availableGemSOList = [this] { return std::vector<const GemSO*>{Kind('A'), Kind('B'), Kind('C'), Kind('D'), Kind('E')}; };
         });
         Manager();
         Step();
     }
     std::vector<Engine::UI::Button*> Entries() const {
         std::vector<Engine::UI::Button*> out;
-        for (Engine::Transform* child : pallete->palleteSelectionButtonContaienr->transform.children())
+        for (Engine::Transform* child : palette->palleteSelectionButtonContaienr->transform.children())
             if (child->gameObject()->activeSelf()) out.push_back(child->gameObject()->GetComponent<Engine::UI::Button>());
         return out;
     }
-    Corvane::PalleteSelectionUI* pallete = nullptr;
+    Corvane::PalleteSelectionUI* palette = nullptr;
     Corvane::ChangePropsAction* change = nullptr;
 };
 
 TEST_F(ChangePropsTest, PickingAKindRepaintsTheCell) {
     Build({"AB", "BA"});
-    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_FALSE(palette->IsShown());
     Use(change, 1, 0);
     EXPECT_EQ(Draw(), (Rows{"AB", "BP"}));  // the placeholder while the palette is open
-    EXPECT_TRUE(pallete->IsShown());
+    EXPECT_TRUE(palette->IsShown());
     EXPECT_EQ(consumed.size(), 1u);  // consumed before the player chooses
     ASSERT_EQ(Entries().size(), 5u);
     EXPECT_EQ(Entries()[2]->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<Engine::UI::Image>()->sprite,
@@ -143,7 +143,7 @@ TEST_F(ChangePropsTest, PickingAKindRepaintsTheCell) {
     const int actionsBefore = uiActions;
     Entries()[2]->Press();
     EXPECT_EQ(Draw(), (Rows{"AB", "BC"}));
-    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_FALSE(palette->IsShown());
     EXPECT_EQ(done, 1);
     EXPECT_EQ(uiActions, actionsBefore + 1);
     EXPECT_TRUE(change->IsIdle());
@@ -154,9 +154,9 @@ TEST_F(ChangePropsTest, TheBackdropCancelsAndGivesNothingBack) {
     Build({"AB", "BA"});
     Use(change, 0, 1);
     const int actionsBefore = uiActions;
-    pallete->background->Press();
+    palette->background->Press();
     EXPECT_EQ(Draw(), (Rows{"AB", "BA"}));
-    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_FALSE(palette->IsShown());
     EXPECT_EQ(done, 1);
     EXPECT_EQ(uiActions, actionsBefore);
     EXPECT_EQ(consumed.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(ChangePropsTest, TheBackdropCancelsAndGivesNothingBack) {
     // Opened again: five new entries, not ten.
     Use(change, 0, 0);
     Step();
-    EXPECT_EQ(pallete->palleteSelectionButtonContaienr->transform.childCount(), 5);
+    EXPECT_EQ(palette->palleteSelectionButtonContaienr->transform.childCount(), 5);
 }
 
 TEST_F(ChangePropsTest, AnAbortedUseClosesThePaletteAndCallsNothing) {
@@ -172,7 +172,7 @@ TEST_F(ChangePropsTest, AnAbortedUseClosesThePaletteAndCallsNothing) {
     Use(change, 0, 0);
     auto entry = Entries()[1];
     change->AbortUse();
-    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_FALSE(palette->IsShown());
     EXPECT_TRUE(change->IsIdle());
     entry->Press();  // a late press of an old entry changes nothing
     EXPECT_EQ(done, 0);
@@ -182,10 +182,10 @@ TEST_F(ChangePropsTest, AnAbortedUseClosesThePaletteAndCallsNothing) {
 TEST_F(ChangePropsTest, ThePaletteFollowsTheCellHeightOnly) {
     Build({"A", "A", "A", "A", "A", "A"});
     Use(change, 0, 0);
-    const Engine::Vector2 low = pallete->palleteRect->anchoredPosition;
-    pallete->background->Press();
+    const Engine::Vector2 low = palette->palleteRect->anchoredPosition;
+    palette->background->Press();
     Use(change, 0, 5);
-    const Engine::Vector2 high = pallete->palleteRect->anchoredPosition;
+    const Engine::Vector2 high = palette->palleteRect->anchoredPosition;
     EXPECT_GT(high.y, low.y + 5);
     EXPECT_FLOAT_EQ(high.x, 17);
     EXPECT_FLOAT_EQ(low.x, 17);

@@ -220,18 +220,18 @@ TEST_F(PropsBarTest, ThePaletteOffersTheLevelKindsAndItsBackdropCancels) {
     const Corvane::GemSO* before = grid->GetGemSO(4, 4);
     ClickObject("PropsButton_change");
     TapCell(4, 4);
-    auto* pallete = world().FindObjectOfType<Corvane::PalleteSelectionUI>(true);
-    ASSERT_TRUE(pallete->IsShown());
-    EXPECT_EQ(pallete->palleteSelectionButtonContaienr->transform.childCount(),
+    auto* palette = world().FindObjectOfType<Corvane::PalleteSelectionUI>(true);
+    ASSERT_TRUE(palette->IsShown());
+    EXPECT_EQ(palette->palleteSelectionButtonContaienr->transform.childCount(),
               static_cast<int>(manager->GetAvaliableGemSOList().size()));
     EXPECT_EQ(grid->GetGemSO(4, 4)->name, "gem_palette");
     // The strip sits above the tapped cell.
     Engine::Vector3 cell = Engine::Camera::main()->WorldToScreenPoint(grid->grid->GetWorldPosition(4, 4));
-    EXPECT_GT(pallete->palleteRect->ScreenRect().y, cell.y);
+    EXPECT_GT(palette->palleteRect->ScreenRect().y, cell.y);
     StepSeconds(3);
     EXPECT_EQ(ai->state, GlimmerActionAI::State::Busy);  // waits for the player
     Click({12, 12});  // the backdrop, away from the strip
-    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_FALSE(palette->IsShown());
     EXPECT_EQ(grid->GetGemSO(4, 4), before);
     EXPECT_EQ(Button("change")->GetCount(), 0);
     StepSeconds(1);
@@ -241,7 +241,7 @@ TEST_F(PropsBarTest, ThePaletteOffersTheLevelKindsAndItsBackdropCancels) {
 TEST_F(PropsBarTest, APauseClosesThePaletteFirstAndItsButtonsWork) {
     Load();
     auto* grid = ai->GetGlimmerLevelGrid();
-    auto* pallete = world().FindObjectOfType<Corvane::PalleteSelectionUI>(true);
+    auto* palette = world().FindObjectOfType<Corvane::PalleteSelectionUI>(true);
     auto* pause = world().FindObjectOfType<Corvane::PauseDialogUI>(true);
     const Corvane::GemSO* before = grid->GetGemSO(4, 4);
     // By Escape and by the application losing focus.
@@ -249,7 +249,7 @@ TEST_F(PropsBarTest, APauseClosesThePaletteFirstAndItsButtonsWork) {
         PropsRepository::Instance().SetPropsCount(Corvane::FindPropsSO("change"), 1);
         ClickObject("PropsButton_change");
         TapCell(4, 4);
-        ASSERT_TRUE(pallete->IsShown());
+        ASSERT_TRUE(palette->IsShown());
         if (background) {
             world().SendApplicationPause(true);
             world().SendApplicationPause(false);
@@ -260,7 +260,7 @@ TEST_F(PropsBarTest, APauseClosesThePaletteFirstAndItsButtonsWork) {
         }
         Step();
         ASSERT_TRUE(pause->IsShown()) << background;
-        EXPECT_FALSE(pallete->IsShown()) << background << ": not drawn over the dialog";
+        EXPECT_FALSE(palette->IsShown()) << background << ": not drawn over the dialog";
         EXPECT_EQ(grid->GetGemSO(4, 4), before) << background << ": cancelled, the cell as it was";
         EXPECT_EQ(Button("change")->GetCount(), 0) << background << ": the unit stays taken";
         EXPECT_FALSE(props->HasSelectAction()) << background;

@@ -266,13 +266,13 @@ TEST_F(TimeRushActionAITest, ANewGameDuringAPropUseLeavesNothingSelected) {
 TEST_F(TimeRushActionAITest, ADuePushCancelsAPaletteThatWaitsOnThePlayer) {
     Corvane::PropsSO changeSO{"change"};
     auto* palleteObject = world().CreateObject("Pallete");
-    auto* pallete = palleteObject->AddComponent<Corvane::PalleteSelectionUI>();
+    auto* palette = palleteObject->AddComponent<Corvane::PalleteSelectionUI>();
     auto* holder = world().CreateObject("Props");
     auto* change = holder->AddComponentWith<Corvane::ChangePropsAction>([&](auto& p) {
         p.propsSO = &changeSO;
-        p.palleteSelectionUI = pallete;
+        p.palleteSelectionUI = palette;
         p.palleteGemSO = Kind('F');
-        p.avaliableGemSOList = [this] { return std::vector<const Corvane::GemSO*>{Kind('A'), Kind('B')}; };
+        p.availableGemSOList = [this] { return std::vector<const Corvane::GemSO*>{Kind('A'), Kind('B')}; };
     });
     ai->propsActionManager = holder->AddComponent<Corvane::PropsActionManager>();
     Step();
@@ -280,13 +280,13 @@ TEST_F(TimeRushActionAITest, ADuePushCancelsAPaletteThatWaitsOnThePlayer) {
           "AB......"});
     ai->SetPropsAction(change);
     TapCell(0, 0);
-    ASSERT_TRUE(pallete->IsShown());
+    ASSERT_TRUE(palette->IsShown());
     Step(120);
     EXPECT_EQ(ai->state, State::Busy) << "the palette waits on the player";
     FillGrowth("CDCDCDCD");
     StepUntil([this] { return !pushFrames.empty(); }, 2);
     ASSERT_EQ(pushFrames.size(), 1u) << "the push came";
-    EXPECT_FALSE(pallete->IsShown());
+    EXPECT_FALSE(palette->IsShown());
     EXPECT_TRUE(change->IsIdle());
     EXPECT_EQ(Rows()[8], "..AB....") << "the cell as it was (closed toward the middle), moved up a row";
 }

@@ -246,7 +246,7 @@ TEST_F(VisualLayer, KindChangeSwapsTheVisualInPlaceWithoutABurst) {
     Step(3);
     EXPECT_FALSE(visual->isMoving);
     EXPECT_EQ(Bursts(), 0u);
-    EXPECT_TRUE(oldVisual->IsDestorying());
+    EXPECT_TRUE(oldVisual->IsDestroying());
 }
 
 TEST_F(VisualLayer, InsertUsesTheKindsOwnTemplateWhenItHasOne) {
