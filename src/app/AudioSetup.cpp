@@ -2,17 +2,15 @@
 
 #include <memory>
 
-#include "content/ArtKit.h"
 #include "content/SoundKit.h"
 #include "platform/core/Audio.h"
 #include "platform/sdl/ControllerHaptics.h"
 #include "platform/core/Haptics.h"
 #include "platform/core/Log.h"
-#include "platform/core/MainThread.h"
 
 namespace Corvane {
 
-void StartAudioAndArt(const AppOptions& options) {
+void StartAudio(const AppOptions& options) {
     using namespace Engine;
     Audio::Init();
     if (options.mute) {
@@ -23,10 +21,6 @@ void StartAudioAndArt(const AppOptions& options) {
     // Without a device nobody hears a sound: what is still being made comes out silent at once.
     if (!Audio::IsAvailable()) SoundKit::MakeSilent();
     Haptics::Set(std::make_unique<ControllerHaptics>());
-    // A window run draws every picture up front, so nothing stalls mid-game (the sounds are
-    // being made meanwhile, see PrepareSounds); a headless run draws only what its frames ask for.
-    // The browser has one thread: its frame loop draws them a slice at a time instead.
-    if (!options.headless && MainThread::workersAvailable) ArtKit::Build();
 }
 
 void PrepareSounds(const AppOptions& options) {

@@ -3,9 +3,8 @@
 
 namespace Corvane {
 
-// Opens the sound output (muted with --mute), installs controller rumble, and prepares the
-// code-drawn pictures and synthesised sounds.
-void StartAudioAndArt(const AppOptions& options);
+// Opens the sound output (muted with --mute) and installs controller rumble.
+void StartAudio(const AppOptions& options);
 // Starts making the sounds on a thread of their own; call first thing, StopAudio waits for it.
 void PrepareSounds(const AppOptions& options);
 void StopAudio();

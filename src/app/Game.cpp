@@ -69,15 +69,11 @@ void ReportMemory(int64_t frame, int percent) {
     Engine::Log::Info(line);
 }
 
-// The content is read (and for a window every picture drawn) on a worker while the rest of the
-// start-up runs and the window opens.
+// The content is read on a worker while the rest of the start-up runs and the window opens.
 class ContentLoad {
 public:
-    ContentLoad(std::string folder, bool drawPictures) {
-        auto load = [folder = std::move(folder), drawPictures] {
-            if (drawPictures) ArtKit::Build();
-            return AssetDatabase::Instance().Load(folder);
-        };
+    explicit ContentLoad(std::string folder) {
+        auto load = [folder = std::move(folder)] { return AssetDatabase::Instance().Load(folder); };
         if (Engine::MainThread::workersAvailable)
             pending_ = std::async(std::launch::async, std::move(load));
         else
@@ -109,8 +105,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     PrepareSounds(options);
     // A window run opens its window while the content is read; a headless one has nothing to do
     // meanwhile and reads it first.
-    ContentLoad content(AssetDatabase::ResolveFolder(options.assetsDir, executablePath),
-                        !options.headless && MainThread::workersAvailable);
+    ContentLoad content(AssetDatabase::ResolveFolder(options.assetsDir, executablePath));
     // Bad content stops the program with its one-line message: every other start-up failure
     // first waits for the content's verdict.
     auto contentFailed = [&] {
@@ -202,7 +197,7 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
         if (self->drewLastFrame_) self->renderer()->Render();
     };
     if (options.autoplay) RegisterAutoPlayers();
-    StartAudioAndArt(options);
+    StartAudio(options);
     world.LoadSceneImmediate(run->options_.scene);
     world.SendApplicationPause(false);  // the application has started
     return run;
@@ -223,6 +218,9 @@ bool GameRun::Frame(bool draw) {
     else
         for (int i = 0; i < world.stepsPerFrame; ++i) world.Step(kFixedStep);
     if (options_.headless && frame_ == 0) SettleServices();
+    // The first frame drew only the pictures its scene asked for; a window draws the rest
+    // beside the next frames, so no later screen stalls for them.
+    if (!options_.headless && frame_ == 0) ArtKit::BuildInBackground();
     ++frame_;
     if (options_.autoplay && options_.frames && frame_ == std::max<int64_t>(1, *options_.frames / 10))
         ReportMemory(frame_, 10);
@@ -252,6 +250,7 @@ int GameRun::Finish() {
         code = 1;
     }
     if (window_) RememberPlacement(*window_);
+    ArtKit::StopBackground();
     ReplayRecorder::WaitForKept();
     // As on the phone, the store is written when the program ends normally (not from a watched replay).
     PreferenceStore::Save();

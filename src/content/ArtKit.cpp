@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -22,6 +24,9 @@ struct Store {
     std::unordered_map<std::string, Engine::SpriteRef> sprites;
     std::unordered_set<std::string> reportedMissing;
     Engine::SpriteRef missing;
+    // The pictures being drawn beside the frames (BuildInBackground).
+    std::atomic<bool> stopBackground{false};
+    std::future<std::vector<Engine::SpriteRef>> background;
 };
 
 Store& TheStore() {
@@ -63,6 +68,15 @@ Engine::SpriteRef MakeMissing() {
     return sprite;
 }
 
+// Takes in what the background worker drew, once it is done (or, with `wait`, when it is);
+// a picture drawn meanwhile on this thread is kept, as it may already be on screen.
+void TakeBackground(Store& store, bool wait) {
+    if (!store.background.valid()) return;
+    if (!wait && store.background.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    for (Engine::SpriteRef& sprite : store.background.get())
+        if (sprite) store.sprites.emplace(sprite->name, std::move(sprite));
+}
+
 }  // namespace
 
 const std::vector<std::string>& ArtKit::Names() { return TheStore().names; }
@@ -71,6 +85,7 @@ void ArtKit::Build() {
     // Pictures are independent, so they are drawn on all cores; the store is filled afterwards
     // on this thread.
     Store& store = TheStore();
+    TakeBackground(store, true);
     std::vector<const Art::Recipe*> todo;
     for (const std::string& name : store.names)
         if (!store.sprites.count(name)) todo.push_back(&store.recipes.at(name));
@@ -87,8 +102,33 @@ void ArtKit::Build() {
     for (size_t i = 0; i < todo.size(); ++i) store.sprites[todo[i]->name] = drawn[i];
 }
 
+void ArtKit::BuildInBackground() {
+    Store& store = TheStore();
+    if (store.background.valid() || !Engine::MainThread::workersAvailable) return;
+    std::vector<const Art::Recipe*> todo;
+    for (const std::string& name : store.names)
+        if (!store.sprites.count(name)) todo.push_back(&store.recipes.at(name));
+    // One worker: the frames keep the other cores. A program ending stops it between pictures.
+    store.background = std::async(std::launch::async, [&store, todo = std::move(todo)] {
+        std::vector<Engine::SpriteRef> drawn;
+        for (const Art::Recipe* recipe : todo) {
+            if (store.stopBackground) break;
+            drawn.push_back(Draw(*recipe));
+        }
+        return drawn;
+    });
+}
+
+void ArtKit::StopBackground() {
+    Store& store = TheStore();
+    store.stopBackground = true;
+    TakeBackground(store, true);
+    store.stopBackground = false;
+}
+
 Engine::SpriteRef ArtKit::Get(const std::string& name) {
     Store& store = TheStore();
+    TakeBackground(store, false);
     if (auto it = store.sprites.find(name); it != store.sprites.end()) return it->second;
     if (auto it = store.recipes.find(name); it != store.recipes.end()) {
         Engine::SpriteRef sprite = Draw(it->second);
@@ -104,6 +144,7 @@ bool ArtKit::Has(const std::string& name) { return TheStore().recipes.count(name
 
 void ArtKit::Clear() {
     Store& store = TheStore();
+    TakeBackground(store, true);
     store.sprites.clear();
     store.reportedMissing.clear();
 }

@@ -3,8 +3,8 @@
 //
 //   Engine::SpriteRef gem = Corvane::ArtKit::Get("gem_red");
 //
-// A picture is drawn the first time it is asked for and kept; Build() draws them all at once
-// (start-up). Every picture has a transparent background and is drawn large (a gem is 128 px)
+// A picture is drawn the first time it is asked for and kept; Build() draws them all at once,
+// BuildInBackground() on a worker beside the frames. Every picture has a transparent background and is drawn large (a gem is 128 px)
 // with anti-aliased edges, so it stays crisp when scaled. Sizes:
 // - board pictures (gems, prop gems, block cells, board tiles, effects, praise, marks) are
 //   128 px per world unit: a gem's worldSize is 1 x 1, one board cell;
@@ -73,6 +73,12 @@ public:
 
     // Draws every picture not drawn yet.
     static void Build();
+    // Starts drawing every picture not drawn yet on a worker thread (once; not without workers).
+    // Get takes them in when all are done and meanwhile draws what it is asked for itself.
+    static void BuildInBackground();
+    // Stops that worker after its current picture and waits for it: call before the program
+    // ends, while everything a recipe uses is still there.
+    static void StopBackground();
     // The sprite of that name. An unknown name logs one error line naming it and returns a
     // visible magenta "missing" sprite, so a typo shows on screen instead of crashing.
     static Engine::SpriteRef Get(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "content/ArtKit.h"
@@ -37,6 +38,28 @@ TEST_F(ArtKitTest, EveryListedNameIsDrawnAndNothingElse) {
         for (auto* form : {"button_", "button_round_"})
             for (auto* state : {"", "_pressed"})
                 EXPECT_TRUE(ArtKit::Has(std::string(form) + colour + state)) << form << colour << state;
+}
+
+// The pictures a window draws after its first frame are the ones it would have drawn up front,
+// and one already handed out (maybe on screen) stays the one Get returns.
+TEST_F(ArtKitTest, PicturesDrawnInTheBackgroundMatchThoseDrawnAtOnce) {
+    ArtKit::Clear();
+    Engine::SpriteRef early = ArtKit::Get("gem_red");
+    ArtKit::BuildInBackground();
+    ArtKit::BuildInBackground();  // once is enough; a second call starts nothing
+    Engine::SpriteRef meanwhile = ArtKit::Get("panel");
+    ArtKit::Build();  // takes in what the worker drew
+    EXPECT_EQ(ArtKit::Get("gem_red"), early);
+    EXPECT_EQ(ArtKit::Get("panel"), meanwhile);
+    std::map<std::string, Engine::SpriteRef> later;
+    for (const std::string& name : ArtKit::Names()) later[name] = ArtKit::Get(name);
+    ArtKit::Clear();
+    for (const std::string& name : ArtKit::Names()) {
+        Engine::SpriteRef now = ArtKit::Get(name);
+        ASSERT_NE(later[name], now) << name << " was not drawn again";
+        EXPECT_EQ(later[name]->image->pixels, now->image->pixels) << name;
+        EXPECT_EQ(later[name]->worldSize, now->worldSize) << name;
+    }
 }
 
 TEST_F(ArtKitTest, EverySpriteHasPixelsASizeAndTransparentCorners) {
