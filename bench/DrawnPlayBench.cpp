@@ -36,7 +36,7 @@ double ResidentMegabytes() {
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double ThreadCpuMicroseconds() {
+double DrawnThreadCpuMicroseconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
@@ -99,9 +99,9 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
             bool wasHere = before == name;
             size_t m0 = Bench::MallocCount();
             auto t0 = std::chrono::steady_clock::now();
-            double c0 = ThreadCpuMicroseconds();
+            double c0 = DrawnThreadCpuMicroseconds();
             world.Step(1.f / 60);
-            double us = ThreadCpuMicroseconds() - c0;
+            double us = DrawnThreadCpuMicroseconds() - c0;
             double wallUs = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
             size_t m = Bench::MallocCount() - m0;
             if (world.GetActiveScene().name != name) {

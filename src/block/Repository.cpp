@@ -8,11 +8,11 @@
 namespace Corvane {
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("Repository", [] { Repository::ResetInstance(); });
+[[maybe_unused]] const bool kRepositoryResetRegistered = Engine::ResetRegistry::Add("Repository", [] { Repository::ResetInstance(); });
 }  // namespace
 
 namespace {
-std::unique_ptr<Repository>& Slot() {
+std::unique_ptr<Repository>& RepositorySlot() {
     static std::unique_ptr<Repository> instance;
     return instance;
 }
@@ -21,12 +21,12 @@ std::unique_ptr<Repository>& Slot() {
 Repository::Repository() : BestScoreLiveData(Engine::PreferenceStore::GetInt(KEY_BEST_SCORE, 0)) {}
 
 Repository& Repository::Instance() {
-    auto& slot = Slot();
+    auto& slot = RepositorySlot();
     if (!slot) slot.reset(new Repository());
     return *slot;
 }
 
-void Repository::ResetInstance() { Slot().reset(); }
+void Repository::ResetInstance() { RepositorySlot().reset(); }
 
 void Repository::SetBestScore(int value) {
     BestScoreLiveData.SetValue(value);

@@ -15,7 +15,7 @@ using Engine::PreferenceStore;
 namespace chrono = std::chrono;
 
 std::optional<int> g_today;
-const bool kRegistered = Engine::ResetRegistry::Add("DailyBoard", [] { g_today.reset(); });
+const bool kDailyBoardResetRegistered = Engine::ResetRegistry::Add("DailyBoard", [] { g_today.reset(); });
 }  // namespace
 
 int DailyBoard::Today() {

@@ -29,7 +29,7 @@ void PaintWord(Canvas& c, const std::string& text, Vector2 centre, float capHeig
 }
 
 // Board-space pictures: 128 px per world unit.
-Piece Make(const Canvas& c) { return Piece{c.Finish(), {c.width() / 128.f, c.height() / 128.f}, {0, 0, 0, 0}}; }
+Piece LetteringPiece(const Canvas& c) { return Piece{c.Finish(), {c.width() / 128.f, c.height() / 128.f}, {0, 0, 0, 0}}; }
 
 void Sparkles(Canvas& c, const std::vector<Vector2>& at, float size, Color colour) {
     for (size_t i = 0; i < at.size(); ++i) {
@@ -64,7 +64,7 @@ void AddLettering(std::vector<Recipe>& out) {
         }
         PaintWord(c, t.word, {256, 78}, 84, {Color::Hex(t.top), Color::Hex(t.bottom), Color::Hex(t.outline)});
         if (index >= 1) Sparkles(c, {{40, 36}, {478, 120}, {470, 30}, {30, 128}}, 14 + 2.f * index, Color::Hex(0xFFFFFF));
-        return Make(c);
+        return LetteringPiece(c);
         }});
         ++index;
     }
@@ -86,7 +86,7 @@ void AddLettering(std::vector<Recipe>& out) {
         c.Fill(Grow(ribbon, 4), Color::Hex(Palette::kOutline));
         c.Fill(ribbon, Linear({0, 176}, Color::Hex(0x5AE08A), {0, 236}, Color::Hex(0x1E9A52)));
         PaintWord(c, "CLEAR!", {128, 206}, 34, {Color::Hex(0xFFFFFF), Color::Hex(0xE0FFE8), Color::Hex(0x0E4A26)});
-        return Make(c);
+        return LetteringPiece(c);
     }});
     out.push_back({"level_up", [=] {
         // The level-up banner's word, with a burst of light.
@@ -94,7 +94,7 @@ void AddLettering(std::vector<Recipe>& out) {
         c.Fill(Ellipse({256, 80}, {220, 56}), Alpha(Color::Hex(0x3BD47A), 0.3f), 40);
         PaintWord(c, "LEVEL UP!", {256, 78}, 80, {Color::Hex(0xF4FFE0), Color::Hex(0x6BE03A), Color::Hex(0x0E3A1A)});
         Sparkles(c, {{36, 40}, {480, 118}, {468, 32}, {40, 126}}, 16, Color::Hex(0xFFFFFF));
-        return Make(c);
+        return LetteringPiece(c);
     }});
     out.push_back({"unlocked", [=] {
         // The time-rush unlock: an open padlock on a gold burst with an "UNLOCKED!" ribbon.
@@ -117,7 +117,7 @@ void AddLettering(std::vector<Recipe>& out) {
         c.Fill(ribbon, Linear({0, 176}, Color::Hex(0x7E6CFF), {0, 236}, Color::Hex(0x4A32C8)));
         PaintWord(c, "UNLOCKED!", {160, 206}, 34, {Color::Hex(0xFFFFFF), Color::Hex(0xE8E0FF), Color::Hex(0x1A1040)});
         Sparkles(c, {{40, 40}, {282, 36}, {286, 150}, {34, 150}}, 14, Color::Hex(0xFFFFFF));
-        return Make(c);
+        return LetteringPiece(c);
     }});
     out.push_back({"new_record", [=] {
         // New record: a red rosette ribbon with "NEW BEST!" over a gold burst.
@@ -135,7 +135,7 @@ void AddLettering(std::vector<Recipe>& out) {
         c.Fill(band, Linear({0, 68}, Color::Hex(0xFF6A7A), {0, 140}, Color::Hex(0xC81A34)));
         PaintWord(c, "NEW BEST!", {160, 104}, 40, {Color::Hex(0xFFFFFF), Color::Hex(0xFFE4A0), Color::Hex(0x4A0818)});
         Sparkles(c, {{40, 40}, {282, 36}, {250, 172}, {70, 176}}, 14, Color::Hex(0xFFFFFF));
-        return Make(c);
+        return LetteringPiece(c);
     }});
     out.push_back({"title", [=] {
         // The game's title.
@@ -143,7 +143,7 @@ void AddLettering(std::vector<Recipe>& out) {
         PaintWord(c, "GLIMMERLOOM", {384, 96}, 100,
                   {Color::Hex(0xFFF4B8), Color::Hex(0xFF9A3C), Color::Hex(Palette::kOutline)});
         Sparkles(c, {{44, 40}, {730, 150}, {700, 30}, {80, 170}}, 20, Color::Hex(0xFFFFFF));
-        return Make(c);
+        return LetteringPiece(c);
     }});
 }
 

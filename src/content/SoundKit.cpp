@@ -231,7 +231,7 @@ Engine::AudioClip Music() {
     return Finish("music", b, 0.7f);
 }
 
-struct Store {
+struct SoundStore {
     std::unordered_map<std::string, std::function<Engine::AudioClip()>> recipes;
     std::vector<std::string> names;
     // Clips are made on the main thread (on first use) and by a preparing thread, so the made
@@ -245,10 +245,10 @@ struct Store {
     std::thread preparing;
     bool mayComeLate = false;
 
-    ~Store() {
+    ~SoundStore() {
         if (preparing.joinable()) preparing.join();
     }
-    Store() {
+    SoundStore() {
         auto add = [this](std::string name, std::function<Engine::AudioClip()> make) {
             names.push_back(name);
             recipes[std::move(name)] = std::move(make);
@@ -276,13 +276,13 @@ struct Store {
     }
 };
 
-Store& TheStore() {
-    static Store store;
+SoundStore& TheSoundStore() {
+    static SoundStore store;
     return store;
 }
 
 // Makes the clips of `todo` that nobody has made or is making, each on its own thread.
-void Make(Store& store, const std::vector<std::string>& todo) {
+void MakeSounds(SoundStore& store, const std::vector<std::string>& todo) {
     std::vector<std::string> mine;
     {
         std::lock_guard lock(store.mutex);
@@ -308,34 +308,34 @@ void Make(Store& store, const std::vector<std::string>& todo) {
 
 }  // namespace
 
-const std::vector<std::string>& SoundKit::Names() { return TheStore().names; }
+const std::vector<std::string>& SoundKit::Names() { return TheSoundStore().names; }
 
 void SoundKit::Build() {
     // The music takes most of the time; each clip is synthesised on its own thread.
-    Make(TheStore(), TheStore().names);
+    MakeSounds(TheSoundStore(), TheSoundStore().names);
 }
 
 void SoundKit::PrepareInBackground(std::vector<std::string> names, bool mayComeLate) {
     if (!Engine::MainThread::workersAvailable) return;  // the browser's frame loop makes them a slice at a time
-    Store& store = TheStore();
+    SoundStore& store = TheSoundStore();
     FinishPreparing();
     store.mayComeLate = mayComeLate;
-    store.preparing = std::thread([&store, names = std::move(names)] { Make(store, names.empty() ? store.names : names); });
+    store.preparing = std::thread([&store, names = std::move(names)] { MakeSounds(store, names.empty() ? store.names : names); });
 }
 
 void SoundKit::FinishPreparing() {
-    Store& store = TheStore();
+    SoundStore& store = TheSoundStore();
     if (store.preparing.joinable()) store.preparing.join();
 }
 
 bool SoundKit::ComesLate(const std::string& name) {
-    Store& store = TheStore();
+    SoundStore& store = TheSoundStore();
     std::lock_guard lock(store.mutex);
     return store.mayComeLate && store.making.count(name) && !store.clips.count(name);
 }
 
 Engine::AudioClipRef SoundKit::IfMade(const std::string& name) {
-    Store& store = TheStore();
+    SoundStore& store = TheSoundStore();
     std::lock_guard lock(store.mutex);
     auto it = store.clips.find(name);
     return it != store.clips.end() ? it->second : nullptr;
@@ -353,7 +353,7 @@ void ClipWhenMade::Update() {
 }
 
 Engine::AudioClipRef SoundKit::Get(const std::string& name) {
-    Store& store = TheStore();
+    SoundStore& store = TheSoundStore();
     std::unique_lock lock(store.mutex);
     if (auto recipe = store.recipes.find(name); recipe != store.recipes.end()) {
         // A clip being made elsewhere is waited for rather than made twice.
@@ -377,13 +377,13 @@ Engine::AudioClipRef SoundKit::Get(const std::string& name) {
     return store.silence;
 }
 
-bool SoundKit::Has(const std::string& name) { return TheStore().recipes.count(name) > 0; }
+bool SoundKit::Has(const std::string& name) { return TheSoundStore().recipes.count(name) > 0; }
 
 void SoundKit::MakeSilent() { Synth::SetSilent(true); }
 
 void SoundKit::Clear() {
     FinishPreparing();
-    Store& store = TheStore();
+    SoundStore& store = TheSoundStore();
     std::lock_guard lock(store.mutex);
     store.clips.clear();
     store.reportedMissing.clear();

@@ -50,7 +50,7 @@ const Color kSubtle = Color::Hex(0xB4AEDD);
 const Color kGold = Color::Hex(0xFFD34E);
 const Color kDim{0.02f, 0.03f, 0.08f, 0.72f};
 
-Engine::UI::Text* Label(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
+Engine::UI::Text* BlockLabel(GameObject* parent, const char* name, Vector2 anchor, Vector2 position, Vector2 size,
                         float fontSize, Color colour, const std::string& text) {
     return Engine::UI::AddText(Engine::UI::Element(parent, name, anchor, position, size), text,
                                Widgets::Lettering(fontSize, colour));
@@ -167,11 +167,11 @@ void BuildBlockPuzzleScene() {
     auto* canvasObject = GameObject::Create("Canvas");
     canvasObject->AddComponent<Engine::Canvas>()->sortingOrder = 10;
     auto* hud = Engine::UI::Element(canvasObject, "Hud", {0.5f, 1}, {0, -24}, {375, 140});
-    Label(hud, "ScoreCaption", {0.5f, 0.5f}, {0, 30}, {200, 24}, 15, kSubtle, "SCORE");
-    manager->scoreText = Label(hud, "ScoreText", {0.5f, 0.5f}, {0, -8}, {240, 56}, 44, kLabel, "0");
+    BlockLabel(hud, "ScoreCaption", {0.5f, 0.5f}, {0, 30}, {200, 24}, 15, kSubtle, "SCORE");
+    manager->scoreText = BlockLabel(hud, "ScoreText", {0.5f, 0.5f}, {0, -8}, {240, 56}, 44, kLabel, "0");
     auto* bestIcon = Engine::UI::Element(hud, "BestIcon", {0, 0.5f}, {34, 30}, {24, 24});
     Widgets::Picture(bestIcon, "icon_star")->color = kGold;
-    auto* best = Label(hud, "BestScoreText", {0, 0.5f}, {80, 30}, {90, 26}, 20, kGold, "0");
+    auto* best = BlockLabel(hud, "BestScoreText", {0, 0.5f}, {80, 30}, {90, 26}, 20, kGold, "0");
     best->alignment = Engine::TextAnchor::MiddleLeft;
     best->gameObject()->AddComponent<BestScore>()->text = best;
     auto* pauseButton = Widgets::RoundButton(hud, "PauseButton", "icon_pause", "purple", {1, 0.5f}, {-40, 30}, 48);
@@ -211,19 +211,19 @@ void BuildBlockPuzzleScene() {
     Widgets::Dialog dialog = Widgets::BuildDialog(canvasObject, look);
     auto* card = dialog.panel;
     // Anchored to the card's top edge: each y is the distance of the label's top from it.
-    Label(card, "Title", {0.5f, 1}, {0, -14}, {300, 36}, 28, kLabel, "GAME OVER");
+    BlockLabel(card, "Title", {0.5f, 1}, {0, -14}, {300, 36}, 28, kLabel, "GAME OVER");
     auto* menu = GameObject::Create("MenuManager")->AddComponent<MenuManager>();
-    menu->reason = Label(card, "PanelReason", {0.5f, 1}, {0, -48}, {300, 22}, 17, Color::Hex(0xFFF3C4), "");
+    menu->reason = BlockLabel(card, "PanelReason", {0.5f, 1}, {0, -48}, {300, 22}, 17, Color::Hex(0xFFF3C4), "");
     menu->reason->fontStyle = Engine::FontStyle::Normal;
     menu->reason->wrap = false;
     menu->reason->bestFit = true;
-    Label(card, "ScoreCaption", {0.5f, 1}, {-80, -76}, {150, 20}, 14, kSubtle, "SCORE");
+    BlockLabel(card, "ScoreCaption", {0.5f, 1}, {-80, -76}, {150, 20}, 14, kSubtle, "SCORE");
     menu->menuPanel = dialog.root;
     menu->gameManager = manager;
     menu->showDelay = kEndPanelDelay;
-    menu->score = Label(card, "PanelScore", {0.5f, 1}, {-80, -96}, {150, 40}, 34, kLabel, "0");
-    Label(card, "BestCaption", {0.5f, 1}, {80, -76}, {150, 20}, 14, kSubtle, "BEST");
-    menu->bestScore = Label(card, "PanelBest", {0.5f, 1}, {80, -96}, {150, 40}, 30, kGold, "0");
+    menu->score = BlockLabel(card, "PanelScore", {0.5f, 1}, {-80, -96}, {150, 40}, 34, kLabel, "0");
+    BlockLabel(card, "BestCaption", {0.5f, 1}, {80, -76}, {150, 20}, 14, kSubtle, "BEST");
+    menu->bestScore = BlockLabel(card, "PanelBest", {0.5f, 1}, {80, -96}, {150, 40}, 30, kGold, "0");
     auto* buttons = Widgets::Box(dialog.root, "GameOverButtons", {0.5f, 0}, {0, 70}, {359, 70});
     auto* restart = Widgets::WideButton(buttons, "RestartButton", "Play again", "green", {0.5f, 0.5f}, {-90, 0}, {172, 56});
     restart->AddListener([menu] { menu->OnRestartGameClick(); });

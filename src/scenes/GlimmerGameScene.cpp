@@ -29,8 +29,8 @@ using namespace Engine;
 using namespace Widgets;
 
 constexpr const char* kPage = "classic";
-const Color kCream = Color::Hex(0xFFF3C4);
-const Color kLavender = Color::Hex(0xB9B3E6);
+const Color kClassicCream = Color::Hex(0xFFF3C4);
+const Color kClassicLavender = Color::Hex(0xB9B3E6);
 
 // Where the board sits and how big the view is: ten columns and a slim frame fill the width (34
 // pixels a cell on the 375 x 812 design screen); the frame's top sits 22 pixels under the HUD,
@@ -66,8 +66,8 @@ Hud BuildHud(GameObject* canvas) {
     };
     hud.pause = RoundButton(bar, "PauseButton", "icon_pause", "purple", {0, 1}, {38, -36}, 52);
     hud.stage = fit(Label(Box(bar, "StageText", {0.5f, 1}, {0, -28}, {132, 30}), "StageLabel", "STAGE 1", 20, Color::White()));
-    hud.best = fit(Label(Box(bar, "BestText", {1, 1}, {-60, -28}, {96, 26}), "BestLabel", "BEST 0", 15, kLavender));
-    hud.score = fit(Label(Box(bar, "ScoreText", {0.5f, 0.5f}, {0, -4}, {196, 56}), "ScoreLabel", "0", 46, kCream));
+    hud.best = fit(Label(Box(bar, "BestText", {1, 1}, {-60, -28}, {96, 26}), "BestLabel", "BEST 0", 15, kClassicLavender));
+    hud.score = fit(Label(Box(bar, "ScoreText", {0.5f, 0.5f}, {0, -4}, {196, 56}), "ScoreLabel", "0", 46, kClassicCream));
     hud.target = fit(Label(Box(bar, "TargetText", {0.5f, 0}, {0, 22}, {236, 26}), "TargetLabel", GlimmerUI::TargetText(0), 17,
                            Color::White()));
     hud.stageClear = Box(bar, "StageClearImage", {1, 0.5f}, {-40, -4}, {56, 56});
@@ -113,7 +113,7 @@ GameObject* MakeScoreText(Transform* parent) {
     auto* o = GameObject::Create("ScoreText", parent);
     auto* mesh = o->AddComponent<TextMesh>();
     mesh->fontSize = 3.4f;
-    mesh->color = kCream;
+    mesh->color = kClassicCream;
     mesh->sortingOrder = 40;
     o->AddComponentWith<ScoreText>([&](ScoreText& s) { s.scoreText = mesh; });
     o->AddComponentWith<FloatUpAndFade>([&](FloatUpAndFade& f) { f.label = mesh; });

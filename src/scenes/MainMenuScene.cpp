@@ -28,8 +28,8 @@ using namespace Engine;
 using namespace Widgets;
 using P = AnimationClip::Property;
 
-const Color kCream = Color::Hex(0xFFF3C4);
-const Color kLavender = Color::Hex(0xC9C2F0);
+const Color kMenuCream = Color::Hex(0xFFF3C4);
+const Color kMenuLavender = Color::Hex(0xC9C2F0);
 const Vector2 kMenuButtonSize{280, 72};
 // The mode buttons down the middle, More Games (or the lock hint in its place) last.
 constexpr float kClassicY = 40, kTimeRushY = -40, kDailyY = -120, kBlocksY = -200, kMoreGamesY = -280;
@@ -39,7 +39,7 @@ void Clicks(UI::Button* button) {
     button->AddListener([] { AIEventManager::OnUIAction.Raise(); });
 }
 
-AnimationClip Clip(const std::string& name, float length, std::vector<AnimationClip::Track> tracks, bool loop = false) {
+AnimationClip MenuClip(const std::string& name, float length, std::vector<AnimationClip::Track> tracks, bool loop = false) {
     return AnimationClip{name, length, loop, std::move(tracks), {}};
 }
 
@@ -71,7 +71,7 @@ UI::Text* AddBestScore(GameObject* canvas, int best) {
     Picture(capsule, "panel_inset", true);
     Picture(Box(capsule, "BestScoreIcon", {0, 0.5f}, {24, 1}, {24, 24}), "icon_star")->color = Color::Hex(0xFFC556);
     auto* text = Label(Box(capsule, "BestScoreText", {0.5f, 0.5f}, {12, 0}, {150, 30}), "BestScoreLabel",
-                       "BEST " + std::to_string(best), 18, kCream);
+                       "BEST " + std::to_string(best), 18, kMenuCream);
     text->bestFit = true;
     return text;
 }
@@ -96,17 +96,17 @@ TimeRushParts BuildTimeRushButton(GameObject* canvas, UI::Button* moreGames, Gam
     auto* padlock = Box(button, "TimeRushPadlock", {0, 0.5f}, {34, 4}, {30, 30});
     Picture(padlock, "icon_lock");
     auto* progressBox = Box(button, "TimeRushProgress", {0.5f, 0}, {0, 24}, {200, 22});
-    parts.progress = Label(progressBox, "TimeRushProgressLabel", "", 15, kCream);
+    parts.progress = Label(progressBox, "TimeRushProgressLabel", "", 15, kMenuCream);
     parts.progress->bestFit = true;
 
     auto* animator = button->AddComponent<Animator>();
-    animator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
-    animator->AddState("locked", Clip("locked", 0.36f,
+    animator->AddState("unlocked", MenuClip("unlocked", 0.1f, {{P::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
+    animator->AddState("locked", MenuClip("locked", 0.36f,
                                       {{P::PositionX, AnimationCurve({{0, 0}, {0.06f, -7}, {0.13f, 6}, {0.2f, -4}, {0.28f, 2}, {0.36f, 0}})}}));
     animator->AddState("unlocking",
-                       Clip("unlocking", 0.8f, {{P::Scale, AnimationCurve({{0, 1}, {0.3f, 0.92f}, {0.55f, 1.12f}, {0.8f, 1}})}}));
+                       MenuClip("unlocking", 0.8f, {{P::Scale, AnimationCurve({{0, 1}, {0.3f, 0.92f}, {0.55f, 1.12f}, {0.8f, 1}})}}));
     // With motion reduced the button shows its lock without the shake (and the padlock without its pop).
-    animator->AddState("lockedStill", Clip("lockedStill", 0.1f, {{P::PositionX, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    animator->AddState("lockedStill", MenuClip("lockedStill", 0.1f, {{P::PositionX, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
     animator->AddTransition("Any", "lockedStill")
         .WhenBool(TimeRushButtonUI::KEY_ANIM_STATE_LOCK, true)
         .WhenBool(TimeRushButtonUI::KEY_ANIM_STILL, true);
@@ -120,19 +120,19 @@ TimeRushParts BuildTimeRushButton(GameObject* canvas, UI::Button* moreGames, Gam
     animator->AddTransition("unlocking", "unlocked").AfterClipEnds();
 
     auto* shadeAnimator = shade->AddComponent<Animator>();
-    shadeAnimator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
-    shadeAnimator->AddState("locked", Clip("locked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
-    shadeAnimator->AddState("lockedStill", Clip("lockedStill", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
-    shadeAnimator->AddState("unlocking", Clip("unlocking", 0.7f, {{P::Alpha, AnimationCurve({{0, 1}, {0.3f, 1}, {0.7f, 0}})}}));
+    shadeAnimator->AddState("unlocked", MenuClip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    shadeAnimator->AddState("locked", MenuClip("locked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
+    shadeAnimator->AddState("lockedStill", MenuClip("lockedStill", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
+    shadeAnimator->AddState("unlocking", MenuClip("unlocking", 0.7f, {{P::Alpha, AnimationCurve({{0, 1}, {0.3f, 1}, {0.7f, 0}})}}));
     auto* padlockAnimator = padlock->AddComponent<Animator>();
-    padlockAnimator->AddState("unlocked", Clip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
-    padlockAnimator->AddState("locked", Clip("locked", 0.25f,
+    padlockAnimator->AddState("unlocked", MenuClip("unlocked", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    padlockAnimator->AddState("locked", MenuClip("locked", 0.25f,
                                              {{P::Alpha, AnimationCurve::Linear(0, 1, 0.25f, 1)},
                                               {P::Scale, AnimationCurve({{0, 1.6f}, {0.18f, 0.92f}, {0.25f, 1}})}}));
-    padlockAnimator->AddState("lockedStill", Clip("lockedStill", 0.1f,
+    padlockAnimator->AddState("lockedStill", MenuClip("lockedStill", 0.1f,
                                                   {{P::Alpha, AnimationCurve::Linear(0, 1, 0.1f, 1)},
                                                    {P::Scale, AnimationCurve::Linear(0, 1, 0.1f, 1)}}));
-    padlockAnimator->AddState("unlocking", Clip("unlocking", 0.6f,
+    padlockAnimator->AddState("unlocking", MenuClip("unlocking", 0.6f,
                                                 {{P::Rotation, AnimationCurve({{0, 0}, {0.1f, -18}, {0.2f, 16}, {0.3f, -8}, {0.4f, 0}})},
                                                  {P::Scale, AnimationCurve({{0, 1}, {0.3f, 1.3f}, {0.6f, 0.5f}})},
                                                  {P::Alpha, AnimationCurve({{0, 1}, {0.35f, 1}, {0.6f, 0}})}}));
@@ -170,7 +170,7 @@ UI::Button* BuildBlocksButton(GameObject* canvas) {
     auto* button = PressButton(canvas, "BlocksButton", "Blocks", "purple", {0, kBlocksY}, kMenuButtonSize, 27);
     button->gameObject()->transform.GetChild(0)->gameObject()->GetComponent<RectTransform>()->Stretch(0, 28, 0, 0);
     auto* best = Label(Box(button->gameObject(), "BlocksBest", {0.5f, 0}, {0, 24}, {200, 22}), "BlocksBestLabel",
-                       "BEST " + std::to_string(Repository::Instance().BestScore()), 15, kCream);
+                       "BEST " + std::to_string(Repository::Instance().BestScore()), 15, kMenuCream);
     best->bestFit = true;
     return button;
 }
@@ -194,12 +194,12 @@ GameObject* BuildContinueDialog(GameObject* canvas) {
     auto* backdrop = UI::AddButton(d.backdrop, nullptr);
     backdrop->pressedScale = 1;
     // Clear of the panel's rim on both sides: the title shrinks to its box rather than reach it.
-    UI::Text* title = DialogTitle(d.panel, "ContinueTitle", "WELCOME BACK", {236, 44}, 28, kCream);
+    UI::Text* title = DialogTitle(d.panel, "ContinueTitle", "WELCOME BACK", {236, 44}, 28, kMenuCream);
     title->bestFit = true;
     title->wrap = false;
     const auto& progress = GlimmerRepository::Instance();
     Label(Box(d.panel, "ContinueProgress", {0.5f, 1}, {0, -104}, {260, 30}), "ContinueProgressLabel",
-          "Stage " + std::to_string(progress.GetLevel()) + "  ·  Score " + std::to_string(progress.GetScore()), 19, kLavender,
+          "Stage " + std::to_string(progress.GetLevel()) + "  ·  Score " + std::to_string(progress.GetScore()), 19, kMenuLavender,
           TextAnchor::MiddleCenter, false)
         ->bestFit = true;
     auto buttons = ButtonColumn(d.panel,
@@ -230,28 +230,28 @@ CongratulationDialogUI* BuildCongratulationDialog(GameObject* canvas, int unlock
     Picture(Box(clock, "CongratulationIconRing", {0.5f, 0.5f}, {0, 0}, {120, 120}), "highlight_ring");
     Picture(clock, "icon_clock");
     Label(Box(d.panel, "CongratulationTitle", {0.5f, 0.5f}, {0, -24}, {280, 36}), "CongratulationTitleLabel", "TIME RUSH IS OPEN",
-          24, kCream);
+          24, kMenuCream);
     auto* body = Label(Box(d.panel, "CongratulationText", {0.5f, 0.5f}, {0, -76}, {268, 60}), "CongratulationTextLabel",
                        "Your best reached " + std::to_string(unlockScore) + ". Gems now rise from below: clear them before they reach the top!",
-                       15, kLavender, TextAnchor::MiddleCenter, false);
+                       15, kMenuLavender, TextAnchor::MiddleCenter, false);
     body->wrap = true;
     auto* close = WideButton(d.panel, "CongratulationContinueButton", "Great!", "green", {0.5f, 0}, {0, 50}, {210, 60});
     Clicks(close);
     d.modal->defaultButton = close;
 
     auto* animator = d.root->AddComponent<Animator>();
-    animator->AddState("hidden", Clip("hidden", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
-    animator->AddState("open", Clip("open", 0.3f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.3f, 1)}}));
-    animator->AddState("closing", Clip("closing", 0.45f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.45f, 0)}}));
+    animator->AddState("hidden", MenuClip("hidden", 0.1f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.1f, 0)}}));
+    animator->AddState("open", MenuClip("open", 0.3f, {{P::Alpha, AnimationCurve::Linear(0, 0, 0.3f, 1)}}));
+    animator->AddState("closing", MenuClip("closing", 0.45f, {{P::Alpha, AnimationCurve::Linear(0, 1, 0.45f, 0)}}));
     animator->AddTransition("hidden", "open").WhenBool("show", true);
     animator->AddTransition("closing", "open").WhenBool("show", true);
     animator->AddTransition("open", "closing").WhenBool("show", false);
     auto* panelAnimator = d.panel->AddComponent<Animator>();
-    panelAnimator->AddState("hidden", Clip("hidden", 0.1f, {{P::Scale, AnimationCurve::Linear(0, 0.6f, 0.1f, 0.6f)}}));
-    panelAnimator->AddState("open", Clip("open", 0.45f, {{P::Scale, AnimationCurve({{0, 0.6f}, {0.3f, 1.06f}, {0.45f, 1}})}}));
-    panelAnimator->AddState("closing", Clip("closing", 0.45f, {{P::Scale, AnimationCurve({{0, 1}, {0.45f, 0.75f}})}}));
+    panelAnimator->AddState("hidden", MenuClip("hidden", 0.1f, {{P::Scale, AnimationCurve::Linear(0, 0.6f, 0.1f, 0.6f)}}));
+    panelAnimator->AddState("open", MenuClip("open", 0.45f, {{P::Scale, AnimationCurve({{0, 0.6f}, {0.3f, 1.06f}, {0.45f, 1}})}}));
+    panelAnimator->AddState("closing", MenuClip("closing", 0.45f, {{P::Scale, AnimationCurve({{0, 1}, {0.45f, 0.75f}})}}));
     auto* ringAnimator = clock->transform.GetChild(0)->gameObject()->AddComponent<Animator>();
-    ringAnimator->AddState("spin", Clip("spin", 6, {{P::Rotation, AnimationCurve::Linear(0, 0, 6, -360)}}, true));
+    ringAnimator->AddState("spin", MenuClip("spin", 6, {{P::Rotation, AnimationCurve::Linear(0, 0, 6, -360)}}, true));
     d.root->AddComponentWith<AnimatorStateMirror>([&](AnimatorStateMirror& m) {
         m.source = animator;
         m.followers = {panelAnimator};
@@ -296,7 +296,7 @@ void BuildMainMenuScene() {
 
     auto* title = Box(canvas, "Title", {0.5f, 1}, {0, -178}, {350, 96});
     Picture(title, "title")->preserveAspect = true;
-    Label(Box(canvas, "Tagline", {0.5f, 1}, {0, -238}, {340, 30}), "TaglineText", "pop the glimmering gems", 18, kLavender,
+    Label(Box(canvas, "Tagline", {0.5f, 1}, {0, -238}, {340, 30}), "TaglineText", "pop the glimmering gems", 18, kMenuLavender,
           TextAnchor::MiddleCenter, false);
     const GlimmerRepository& progress = GlimmerRepository::Instance();
     UI::Text* best = AddBestScore(canvas, progress.GetBestScore());

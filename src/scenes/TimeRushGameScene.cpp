@@ -40,8 +40,8 @@ using namespace Widgets;
 using RushBoard = GemBoardOf<TimeRushLevelGrid, TimeRushMission>;
 
 constexpr const char* kPage = "timerush";
-const Color kCream = Color::Hex(0xFFF3C4);
-const Color kLavender = Color::Hex(0xB9B3E6);
+const Color kRushCream = Color::Hex(0xFFF3C4);
+const Color kRushLavender = Color::Hex(0xB9B3E6);
 
 // Eight columns fill most of the width; the growth row sits under the board, the warning line
 // just above it, the HUD above that and the prop buttons below. A thin frame keeps the growth
@@ -130,8 +130,8 @@ Hud BuildHud(GameObject* canvas) {
     Picture(bar, "panel", true);
     hud.pause = RoundButton(bar, "PauseButton", "icon_pause", "purple", {0, 1}, {38, -36}, 52);
     hud.stage = Label(Box(bar, "StageText", {0.5f, 1}, {0, -28}, {170, 30}), "StageLabel", "STAGE 1", 20, Color::White());
-    hud.best = Label(Box(bar, "BestText", {1, 1}, {-66, -36}, {112, 26}), "BestLabel", "BEST 0", 15, kLavender);
-    hud.score = Label(Box(bar, "ScoreText", {0.5f, 0.5f}, {0, -2}, {240, 52}), "ScoreLabel", "0", 44, kCream);
+    hud.best = Label(Box(bar, "BestText", {1, 1}, {-66, -36}, {112, 26}), "BestLabel", "BEST 0", 15, kRushLavender);
+    hud.score = Label(Box(bar, "ScoreText", {0.5f, 0.5f}, {0, -2}, {240, 52}), "ScoreLabel", "0", 44, kRushCream);
     auto* frame = Box(bar, "StageProgress", {0.5f, 0}, {0, 24}, {270, 18});
     Picture(frame, "progress_frame", true);
     auto* fill = Box(frame, "StageProgressFill", {0.5f, 0.5f}, {0, 0}, {262, 12});
@@ -163,7 +163,7 @@ void BuildStageBanner(GameObject* layer) {
 GameObject* IntroRow(GameObject* panel, const char* name, float y, const std::string& words) {
     auto* row = Box(panel, name, {0.5f, 1}, {0, y}, {290, 76});
     auto* text = Label(Box(row, std::string(name) + "Text", {1, 0.5f}, {-104, 0}, {200, 72}), std::string(name) + "Label", words, 15,
-                       kLavender, TextAnchor::MiddleLeft, false);
+                       kRushLavender, TextAnchor::MiddleLeft, false);
     text->wrap = true;
     return Box(row, std::string(name) + "Picture", {0, 0.5f}, {38, 0}, {72, 72});
 }
@@ -178,13 +178,13 @@ void BuildIntroCard(GameObject* canvas) {
     look.popIn = false;  // game time stands still under it
     look.dim.a = 0.75f;
     Dialog d = BuildDialog(canvas, look);
-    DialogTitle(d.panel, "TimeRushIntroTitle", "TIME RUSH", {260, 44}, 32, kCream);
+    DialogTitle(d.panel, "TimeRushIntroTitle", "TIME RUSH", {260, 44}, 32, kRushCream);
 
     GameObject* rising = IntroRow(d.panel, "IntroRising", -124, "The board rises: every push lifts all the gems one row.");
     Gem(rising, "gem_blue", {-12, -14});
     Gem(rising, "gem_red", {12, -14});
     Gem(rising, "gem_green", {-12, 10});
-    Label(Box(rising, "Arrow", {0.5f, 0.5f}, {18, 16}, {30, 30}), "ArrowLabel", "\xE2\x86\x91", 26, kCream);
+    Label(Box(rising, "Arrow", {0.5f, 0.5f}, {18, 16}, {30, 30}), "ArrowLabel", "\xE2\x86\x91", 26, kRushCream);
 
     GameObject* row = IntroRow(d.panel, "IntroRow", -212, "Under the board a row fills gem by gem; when it is full, it pushes.");
     Picture(Box(row, "Tray", {0.5f, 0.5f}, {0, 0}, {70, 28}), "panel_inset", true);

@@ -17,7 +17,7 @@
 namespace Corvane {
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("AdsController", [] { AdsController::ResetForTests(); });
+[[maybe_unused]] const bool kAdsControllerResetRegistered = Engine::ResetRegistry::Add("AdsController", [] { AdsController::ResetForTests(); });
 }  // namespace
 
 using Engine::AdError;

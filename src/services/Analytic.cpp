@@ -9,7 +9,7 @@
 namespace Corvane {
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("Analytic", [] { Analytic::ResetForTests(); });
+[[maybe_unused]] const bool kAnalyticResetRegistered = Engine::ResetRegistry::Add("Analytic", [] { Analytic::ResetForTests(); });
 }  // namespace
 
 using Engine::AnalyticsSdk;

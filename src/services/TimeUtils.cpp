@@ -6,6 +6,6 @@ namespace Corvane {
 int64_t TimeUtils::fakeNowMilliseconds = 0;
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("TimeUtils", [] { TimeUtils::fakeNowMilliseconds = 0; });
+[[maybe_unused]] const bool kTimeUtilsResetRegistered = Engine::ResetRegistry::Add("TimeUtils", [] { TimeUtils::fakeNowMilliseconds = 0; });
 }  // namespace
 }  // namespace Corvane

@@ -13,7 +13,7 @@
 namespace Corvane {
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("GlobalSettings", [] { GlobalSettings::ResetForTests(); });
+[[maybe_unused]] const bool kGlobalSettingsResetRegistered = Engine::ResetRegistry::Add("GlobalSettings", [] { GlobalSettings::ResetForTests(); });
 }  // namespace
 
 GlobalSettings* GlobalSettings::Instance = nullptr;

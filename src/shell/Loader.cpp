@@ -9,7 +9,7 @@
 namespace Corvane {
 
 namespace {
-[[maybe_unused]] const bool kRegistered = Engine::ResetRegistry::Add("Loader", [] { Loader::ResetForTests(); });
+[[maybe_unused]] const bool kLoaderResetRegistered = Engine::ResetRegistry::Add("Loader", [] { Loader::ResetForTests(); });
 }  // namespace
 
 Loader::Scene Loader::targetScene = Loader::Scene::LoadingScene;

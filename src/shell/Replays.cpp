@@ -41,7 +41,7 @@ void WaitForKeeping() {
     if (g_keeping.valid()) g_keeping.wait();
 }
 
-const bool kRegistered = Engine::ResetRegistry::Add("Replays", [] {
+const bool kReplaysResetRegistered = Engine::ResetRegistry::Add("Replays", [] {
     WaitForKeeping();
     g_lastFinished.reset();
     g_lastFinishedBoard = nullptr;

@@ -42,7 +42,7 @@ bool Application::IsQuitRequested() { return g_quit; }
 void Application::ClearQuitRequest() { g_quit = false; }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Application", [] { Application::ClearQuitRequest(); });
+[[maybe_unused]] const bool kApplicationResetRegistered = ResetRegistry::Add("Application", [] { Application::ClearQuitRequest(); });
 }  // namespace
 
 void Application::InstallInterruptHandlers() {

@@ -9,7 +9,7 @@
 namespace Engine {
 
 namespace {
-bool g_initialised = false;
+bool g_audioInitialised = false;
 bool g_available = false;
 bool g_groupMuted[2] = {false, false};
 
@@ -22,34 +22,34 @@ std::unique_ptr<IAudioBackend> WithGroupMutes(std::unique_ptr<IAudioBackend> bac
     return backend;
 }
 
-ServiceSlot<IAudioBackend>& Slot() {
+ServiceSlot<IAudioBackend>& AudioSlot() {
     static ServiceSlot<IAudioBackend> slot{[] { return WithGroupMutes(std::make_unique<SilentAudio>()); }};
     return slot;
 }
 
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Audio", [] { Audio::ResetForTests(); });
+[[maybe_unused]] const bool kAudioResetRegistered = ResetRegistry::Add("Audio", [] { Audio::ResetForTests(); });
 }  // namespace
 
 void Audio::Init(const std::function<std::unique_ptr<IAudioBackend>()>& openDevice) {
-    if (g_initialised) return;
-    g_initialised = true;
+    if (g_audioInitialised) return;
+    g_audioInitialised = true;
     auto mixer = openDevice ? openDevice() : nullptr;
     g_available = mixer != nullptr;
     if (mixer) Set(std::move(mixer));
 }
 
 void Audio::Shutdown() {
-    if (auto old = Slot().Set(nullptr)) old->StopAll();
-    g_initialised = false;
+    if (auto old = AudioSlot().Set(nullptr)) old->StopAll();
+    g_audioInitialised = false;
     g_available = false;
 }
 
 bool Audio::IsAvailable() { return g_available; }
 
-IAudioBackend& Audio::Backend() { return Slot().Get(); }
+IAudioBackend& Audio::Backend() { return AudioSlot().Get(); }
 
 void Audio::Set(std::unique_ptr<IAudioBackend> backend) {
-    if (auto old = Slot().Set(WithGroupMutes(std::move(backend)))) old->StopAll();
+    if (auto old = AudioSlot().Set(WithGroupMutes(std::move(backend)))) old->StopAll();
 }
 
 int Audio::Play(const AudioClipRef& clip, float pitch, float volume, bool loop, bool mute, AudioGroup group) {

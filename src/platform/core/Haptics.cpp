@@ -10,25 +10,25 @@ public:
     void Init() override {}
     void Vibrate(int) override {}
 };
-ServiceSlot<IHaptics>& Slot() {
+ServiceSlot<IHaptics>& HapticsSlot() {
     static ServiceSlot<IHaptics> slot{[] { return std::make_unique<SilentHaptics>(); }};
     return slot;
 }
-bool g_initialised = false;
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Haptics", [] { Haptics::ResetForTests(); });
+bool g_hapticsInitialised = false;
+[[maybe_unused]] const bool kHapticsResetRegistered = ResetRegistry::Add("Haptics", [] { Haptics::ResetForTests(); });
 }  // namespace
 
-IHaptics& Haptics::Get() { return Slot().Get(); }
-void Haptics::Set(std::unique_ptr<IHaptics> haptics) { Slot().Set(std::move(haptics)); }
-bool Haptics::IsInitialised() { return g_initialised; }
+IHaptics& Haptics::Get() { return HapticsSlot().Get(); }
+void Haptics::Set(std::unique_ptr<IHaptics> haptics) { HapticsSlot().Set(std::move(haptics)); }
+bool Haptics::IsInitialised() { return g_hapticsInitialised; }
 void Haptics::Init() {
-    if (g_initialised) return;
-    g_initialised = true;
+    if (g_hapticsInitialised) return;
+    g_hapticsInitialised = true;
     Get().Init();
 }
 void Haptics::ResetForTests() {
-    Slot().Set(nullptr);
-    g_initialised = false;
+    HapticsSlot().Set(nullptr);
+    g_hapticsInitialised = false;
 }
 
 }  // namespace Engine

@@ -8,7 +8,7 @@
 namespace Engine {
 
 namespace {
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Input", [] { Input::Reset(); });
+[[maybe_unused]] const bool kInputResetRegistered = ResetRegistry::Add("Input", [] { Input::Reset(); });
 }  // namespace
 namespace {
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);

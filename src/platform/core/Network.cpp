@@ -7,7 +7,7 @@
 namespace Engine {
 namespace {
 std::atomic<bool> g_reachable{true};
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("Network", [] { Network::SetReachable(true); });
+[[maybe_unused]] const bool kNetworkResetRegistered = ResetRegistry::Add("Network", [] { Network::SetReachable(true); });
 }  // namespace
 
 bool Network::IsReachable() { return g_reachable.load(); }

@@ -2,7 +2,7 @@
 // Every class-wide instance (the world, input, the service slots, the facades, the repositories)
 // registers how it returns to its start state; a test fixture calls ResetAll once instead of
 // resetting each by hand. Register from the instance's own .cpp:
-//   const bool kRegistered = Engine::ResetRegistry::Add("Audio", [] { Audio::ResetForTests(); });
+//   const bool kResetRegistry.hResetRegistered = Engine::ResetRegistry::Add("Audio", [] { Audio::ResetForTests(); });
 #include <functional>
 #include <string>
 #include <vector>

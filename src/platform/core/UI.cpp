@@ -12,7 +12,7 @@
 namespace Engine {
 
 namespace {
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("EventSystem", [] {
+[[maybe_unused]] const bool kUIResetRegistered = ResetRegistry::Add("EventSystem", [] {
     EventSystem::Reset();
     Screen::Reset();
 });

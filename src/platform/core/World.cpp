@@ -11,7 +11,7 @@
 namespace Engine {
 
 namespace {
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("World", [] { World::Reset(); }, ResetRegistry::kFirst);
+[[maybe_unused]] const bool kWorldResetRegistered = ResetRegistry::Add("World", [] { World::Reset(); }, ResetRegistry::kFirst);
 }  // namespace
 
 namespace {

@@ -35,7 +35,7 @@ public:
 std::unique_ptr<AdsSdk> AdsSdk::MakeFallback() { return std::make_unique<InertAdsSdk>(); }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("AdsSdk", [] { AdsSdk::SetCurrent(nullptr); });
+[[maybe_unused]] const bool kAdsSdkResetRegistered = ResetRegistry::Add("AdsSdk", [] { AdsSdk::SetCurrent(nullptr); });
 }  // namespace
 
 }  // namespace Engine

@@ -34,7 +34,7 @@ public:
 std::unique_ptr<AnalyticsSdk> AnalyticsSdk::MakeFallback() { return std::make_unique<InertAnalyticsSdk>(); }
 
 namespace {
-[[maybe_unused]] const bool kRegistered = ResetRegistry::Add("AnalyticsSdk", [] { AnalyticsSdk::SetCurrent(nullptr); });
+[[maybe_unused]] const bool kAnalyticsSdkResetRegistered = ResetRegistry::Add("AnalyticsSdk", [] { AnalyticsSdk::SetCurrent(nullptr); });
 }  // namespace
 
 }  // namespace Engine
