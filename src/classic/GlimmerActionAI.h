@@ -15,7 +15,7 @@ enum class GlimmerActionAIState { Busy = 0, Falling = 1, Matching = 2, WaitingFo
 // and the end-of-level bonus. Taps are ignored while a routine runs.
 class GlimmerActionAI : public GemActionAI<GlimmerActionAIState, GlimmerLevelGrid> {
 public:
-    GlimmerActionAI() : GemActionAI(0.1f, 0.2f, false) {}
+    GlimmerActionAI() : GemActionAI("GlimmerActionAI", 0.1f, 0.2f, false) {}
 
     struct OnBounusEventArgs {
         // Cells still holding gems at the end, column by column from the left, bottom to top;

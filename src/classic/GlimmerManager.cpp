@@ -22,12 +22,13 @@ void GlimmerManager::Awake() {
             else
                 SetGameOver();
         });
-    if (AIEventManager::Instance) {
-        matchingSub_ = AIEventManager::Instance->OnMatchingComplete.Subscribe(
+    hub_ = AIEventManager::Wire(*this, "GlimmerManager");
+    if (hub_) {
+        matchingSub_ = hub_->OnMatchingComplete.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) {
                 UpdateScore(Engine::SaturatingAdd(score, GetMatchingScore(e.matchingCount)));
             });
-        propsSub_ = AIEventManager::Instance->OnPropsDestoryComplete.Subscribe(
+        propsSub_ = hub_->OnPropsDestoryComplete.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnPropsDestoryCompleteEventArgs& e) {
                 UpdateScore(Engine::SaturatingAdd(score, GetPropsScore(e.matchingCount)));
             });
@@ -68,8 +69,7 @@ void GlimmerManager::StartGame(bool isLevelUp) {
                                       [m = mission](auto& grid, int x, int y) { return m->CreateGemGridPosition(grid, x, y); });
     if (isLevelUp) {
         RoutineExtension::Delay(this, 0.5f, [this, targetScore, level] {
-            if (AIEventManager::Instance)
-                AIEventManager::Instance->TriggerLevelUp(mission, score, scoreMissionInfo.bestScore, targetScore, level);
+            if (hub_) hub_->TriggerLevelUp(mission, score, scoreMissionInfo.bestScore, targetScore, level);
         });
     }
     OnGameStartEventArgs args;

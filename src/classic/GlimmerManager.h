@@ -60,6 +60,7 @@ public:
 
 private:
     OnShowGameMissionEventArgs MissionArgs() const;
+    AIEventManager* hub_ = nullptr;  // taken in Awake; nullptr when the scene has none
     Engine::Subscription levelEndSub_, matchingSub_, propsSub_;
     Engine::Subscription bonusSub_, stageStartSub_, stageEndSub_;
 };

@@ -65,13 +65,14 @@ void PraiseSpawnerManager::Awake() {
                 if (e.bounusCount > 0 && e.bounusGemGridList && !e.bounusGemGridList->empty())
                     ShowBonusText(e.bounusCount, e.bounusGemGridList->front()->GetWorldPosition());
             });
-    if (!AIEventManager::Instance) return;
-    matchingStartSub_ = AIEventManager::Instance->OnMatchingStart.Subscribe(
+    AIEventManager* hub = AIEventManager::Wire(*this, "PraiseSpawnerManager");
+    if (!hub) return;
+    matchingStartSub_ = hub->OnMatchingStart.Subscribe(
         [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) {
             if (e.matchGemGridPosition)
                 ShowScoreText(GlimmerManager::GetMatchingScore(e.matchingCount), e.matchGemGridPosition->GetWorldPosition(), 0);
         });
-    matchingCompleteSub_ = AIEventManager::Instance->OnMatchingComplete.Subscribe(
+    matchingCompleteSub_ = hub->OnMatchingComplete.Subscribe(
         [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) {
             if (!CanPaise(e.matchingCount)) return;
             const PriaseSO* tier = GetPriaseSOByCount(e.matchingCount);

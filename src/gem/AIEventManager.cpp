@@ -16,6 +16,15 @@ void AIEventManager::Awake() {
     Instance = this;
 }
 
+AIEventManager* AIEventManager::Wire(const Engine::Component& user, std::string_view userType) {
+    if (!Instance) {
+        const Engine::GameObject* owner = user.gameObject();
+        Engine::Log::Error((owner ? owner->name : std::string()) + " (" + std::string(userType) +
+                           "): no AIEventManager in the scene");
+    }
+    return Instance;
+}
+
 void AIEventManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

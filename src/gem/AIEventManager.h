@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
@@ -40,6 +41,11 @@ public:
 
     // The live hub of the current scene, or nullptr.
     static AIEventManager* Instance;
+
+    // The hub as a component takes it once, where it is wired. With none in the scene it logs one
+    // error line naming the component's object and returns nullptr; the component keeps that and
+    // goes on without the hub's events.
+    static AIEventManager* Wire(const Engine::Component& user, std::string_view userType);
 
     static Engine::Event<const OnLevelUpEventArgs&> OnLevelUp;
     static Engine::Event<> OnUIAction;

@@ -49,6 +49,9 @@ class GemActionAI : public Engine::Component, public GemTurnCycle {
 public:
     using State = StateType;
 
+    // Takes the scene's hub once; a mode that wires more calls this from its own Awake.
+    void Awake() override { hub_ = AIEventManager::Wire(*this, typeName_); }
+
     LevelGrid* levelGrid = nullptr;                // scene data
     PropsHandOff* propsActionManager = nullptr;    // scene data; may be absent: then no prop is ever selected
     UserInput* userInput = nullptr;                // scene data
@@ -107,8 +110,13 @@ public:
     }
 
 protected:
-    GemActionAI(float matchingTime, float fallingTime, bool removesGroupAtOnce)
-        : matchingTimeMax(matchingTime), fallingTimerMax(fallingTime), removesGroupAtOnce_(removesGroupAtOnce) {}
+    GemActionAI(const char* typeName, float matchingTime, float fallingTime, bool removesGroupAtOnce)
+        : matchingTimeMax(matchingTime),
+          fallingTimerMax(fallingTime),
+          removesGroupAtOnce_(removesGroupAtOnce),
+          typeName_(typeName) {}
+
+    AIEventManager* hub_ = nullptr;  // taken in Awake; nullptr when the scene has none
 
     // Hooks. Before a tap is read: true when the mode did something else with this frame.
     virtual bool BeforeTap() { return false; }
@@ -157,8 +165,7 @@ private:
         std::vector<GemGridPosition*> group = levelGrid->GetAllMatchGemGridPositions(touchX, touchY);
         const int count = static_cast<int>(group.size());
         // The interval tells the praise how far apart the removals come; at once, there is none.
-        if (AIEventManager::Instance)
-            AIEventManager::Instance->TriggerMatchingStart(cell, count, removesGroupAtOnce_ ? 0 : matchingTimeMax);
+        if (hub_) hub_->TriggerMatchingStart(cell, count, removesGroupAtOnce_ ? 0 : matchingTimeMax);
         if (removesGroupAtOnce_) {
             levelGrid->DestoryGemGridPosition(group);
             co_await Engine::WaitForSeconds{matchingTimeMax};
@@ -169,7 +176,7 @@ private:
                 co_await Engine::WaitForSeconds{matchingTimeMax};
             }
         }
-        if (AIEventManager::Instance) AIEventManager::Instance->TriggerMatchingComplete(cell, count);
+        if (hub_) hub_->TriggerMatchingComplete(cell, count);
         state = State::Falling;
         isBusy = false;
     }
@@ -183,6 +190,7 @@ private:
 
     bool removesGroupAtOnce_;
     bool tapTaken_ = false;  // this frame's press reached the waiting cycle
+    const char* typeName_;
 };
 
 }  // namespace Corvane

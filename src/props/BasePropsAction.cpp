@@ -54,8 +54,10 @@ void BasePropsAction::AbortUse() {
     levelGrid = nullptr;
 }
 
+void BasePropsAction::Awake() { hub_ = AIEventManager::Wire(*this, "BasePropsAction"); }
+
 void BasePropsAction::ReportDestroy(GemGridPosition* cell, int count) {
-    if (AIEventManager::Instance) AIEventManager::Instance->TriggerPropsDestoryComplete(cell, count);
+    if (hub_) hub_->TriggerPropsDestoryComplete(cell, count);
 }
 
 Engine::GameObject* BasePropsAction::SpawnVisual(const Engine::Prefab& visualTemplate, GemGridPosition* cell, float lifetime) {

@@ -9,6 +9,7 @@
 
 namespace Corvane {
 
+class AIEventManager;
 class BaseLevelGrid;
 class GemGridPosition;
 struct GemSO;
@@ -52,11 +53,16 @@ public:
     bool MatchPropsSO(const PropsSO* other) const { return other == propsSO; }
     bool IsIdle() const { return !action && !levelGrid; }
 
+    // Takes the scene's hub once; a prop that wires more calls this from its own Awake.
+    void Awake() override;
+
 protected:
+    AIEventManager* hub_ = nullptr;  // nullptr when the scene has none
+
     // First step of a gem use: takes the board and plays the action sound; consumes nothing.
     void GemActionStart(BaseLevelGrid* levelGrid, std::function<void()> action);
     // Tells the game managers how many cells the use cleared (10 points each).
-    static void ReportDestroy(GemGridPosition* cell, int count);
+    void ReportDestroy(GemGridPosition* cell, int count);
     // An effect from `visualTemplate` at the cell's world position (keeping the template's z),
     // destroyed `lifetime` seconds later whatever the use does meanwhile.
     static Engine::GameObject* SpawnVisual(const Engine::Prefab& visualTemplate, GemGridPosition* cell, float lifetime);

@@ -8,11 +8,12 @@
 namespace Corvane {
 
 void ChangePropsAction::Awake() {
+    BasePropsAction::Awake();
     if (!palleteSelectionUI || !palleteGemSO)
         Engine::Log::Error("ChangePropsAction on '" + gameObject()->name + "': palleteSelectionUI and palleteGemSO must be set");
     // The pause dialog must not lie under the palette: opening it cancels the palette first.
-    if (AIEventManager::Instance)
-        pauseSub_ = AIEventManager::Instance->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) {
+    if (hub_)
+        pauseSub_ = hub_->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) {
             if (pause) CancelWaiting();
         });
 }

@@ -9,6 +9,7 @@
 namespace Corvane {
 
 void GemFlashPropsAction::Awake() {
+    BasePropsAction::Awake();
     if (!flashGroupSO) {
         Engine::Log::Error(gameObject()->name + ": GemFlashPropsAction has no flashGroupSO");
         return;

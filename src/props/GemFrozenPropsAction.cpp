@@ -7,8 +7,9 @@
 namespace Corvane {
 
 void GemFrozenPropsAction::Awake() {
-    if (AIEventManager::Instance)
-        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
+    BasePropsAction::Awake();
+    if (hub_)
+        gameStartSub_ = hub_->OnGameStart.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { EndFreezeForNewGame(); });
 }
 
@@ -41,7 +42,7 @@ void GemFrozenPropsAction::AbortUse() {
     if (!freezing_) return;
     GemGridVisual::frozen = false;
     freezing_ = false;
-    if (AIEventManager::Instance) AIEventManager::Instance->TriggerFrozenEnd();
+    if (hub_) hub_->TriggerFrozenEnd();
 }
 
 std::vector<GemGridPosition*> GemFrozenPropsAction::GetPropsAreaGridPositionList(int x, int y) {
@@ -57,7 +58,7 @@ Engine::Routine GemFrozenPropsAction::Frozen(int x, int y, bool exchange) {
     ReportDestroy(cell, 1);
     GemGridVisual::frozen = true;
     freezing_ = true;
-    if (AIEventManager::Instance) AIEventManager::Instance->TriggerFrozenTime(frozenTime);
+    if (hub_) hub_->TriggerFrozenTime(frozenTime);
     if (snowParticleObject) {
         // Restarts a snowfall that is still showing from an earlier freeze.
         snowParticleObject->SetActive(false);
@@ -67,7 +68,7 @@ Engine::Routine GemFrozenPropsAction::Frozen(int x, int y, bool exchange) {
     co_await Engine::WaitForSeconds{frozenTime};
     GemGridVisual::frozen = false;
     freezing_ = false;
-    if (AIEventManager::Instance) AIEventManager::Instance->TriggerFrozenEnd();
+    if (hub_) hub_->TriggerFrozenEnd();
 }
 
 }  // namespace Corvane

@@ -13,13 +13,12 @@
 
 namespace Corvane {
 
-namespace {
-void PauseChange(bool pause) {
-    if (AIEventManager::Instance) AIEventManager::Instance->TriggerPauseChange(pause);
+void PauseDialogUI::PauseChange(bool pause) {
+    if (hub_) hub_->TriggerPauseChange(pause);
 }
-}  // namespace
 
 void PauseDialogUI::Awake() {
+    hub_ = AIEventManager::Wire(*this, "PauseDialogUI");
     Hide();
     if (resumeButton) resumeButton->AddListener([this] { OnResumeClick(); });
     if (mainMenuButton) mainMenuButton->AddListener([this] { OnManMenuClick(); });

@@ -15,7 +15,7 @@ class Animator;
 
 namespace Corvane {
 
-
+class AIEventManager;
 
 // The pause dialog of a gem mode: resume, back to the menu, or a new game after an interstitial.
 // It opens only while the HUD allows it (isActive).
@@ -57,6 +57,8 @@ public:
     void Awake() override;
 
 private:
+    void PauseChange(bool pause);
+    AIEventManager* hub_ = nullptr;  // taken in Awake; nullptr when the scene has none
     Engine::Subscription gameOverSub_, gameStartSub_, levelUpSub_;
     int level_ = 1;  // of the game in progress, for the question
 };

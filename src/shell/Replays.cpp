@@ -100,8 +100,8 @@ void ReplayRecorder::Awake() {
         Add(Kind::Grant, IndexOf(props, kind));
     }));
     subscriptions_.push_back(PalleteSelectionUI::OnAnyChoice.Subscribe([this](int index) { Add(Kind::Palette, index); }));
-    if (AIEventManager::Instance)
-        subscriptions_.push_back(AIEventManager::Instance->OnPauseChange.Subscribe(
+    if (AIEventManager* hub = AIEventManager::Wire(*this, "ReplayRecorder"))
+        subscriptions_.push_back(hub->OnPauseChange.Subscribe(
             [this](AIEventManager*, bool pause) { Add(pause ? Kind::Pause : Kind::Resume, 0); }));
 }
 

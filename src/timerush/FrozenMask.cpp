@@ -21,11 +21,11 @@ void FrozenMask::Awake() {
         frozenMask->size = {grid->cellSize * static_cast<float>(grid->GetGridWidth()), startSize.y};
         HideNow();
     });
-    if (AIEventManager::Instance) {
-        frozenStartSub_ = AIEventManager::Instance->OnFrozenStart.Subscribe([this](AIEventManager*, float) {
+    if (AIEventManager* hub = AIEventManager::Wire(*this, "FrozenMask")) {
+        frozenStartSub_ = hub->OnFrozenStart.Subscribe([this](AIEventManager*, float) {
             if (!show) Show();
         });
-        frozenEndSub_ = AIEventManager::Instance->OnFrozenEnd.Subscribe([this](AIEventManager*) { Hide(); });
+        frozenEndSub_ = hub->OnFrozenEnd.Subscribe([this](AIEventManager*) { Hide(); });
     }
     MaskObject()->SetActive(false);
 }

@@ -13,11 +13,8 @@ namespace Corvane {
 
 void GrowupAI::Awake() {
     if (!levelGrid) Engine::Log::Error(gameObject()->name + " (GrowupAI): levelGrid is not set");
-    AIEventManager* hub = AIEventManager::Instance;
-    if (!hub) {
-        Engine::Log::Error(gameObject()->name + " (GrowupAI): no AIEventManager in the scene");
-        return;
-    }
+    AIEventManager* hub = AIEventManager::Wire(*this, "GrowupAI");
+    if (!hub) return;
     gameStartSub_ = hub->OnGameStart.Subscribe(
         [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs& e) { StartStage(e.mission, true); });
     // Resuming goes on from where the countdown stood: reloading it would let a player who pauses

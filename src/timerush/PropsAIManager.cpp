@@ -16,7 +16,7 @@ void PropsAIManager::Awake() {
     if (!levelGrid) Engine::Log::Error(name + "levelGrid is not set");
     if (!frozenGemSO || !bombGemSO || !exchangeGemSO) Engine::Log::Error(name + "a prop gem kind is not set");
     if (!gemFlashPropsAction) Engine::Log::Error(name + "gemFlashPropsAction is not set");
-    AIEventManager* hub = AIEventManager::Instance;
+    AIEventManager* hub = AIEventManager::Wire(*this, "PropsAIManager");
     if (!hub) return;
     gameStartSub_ = hub->OnGameStart.Subscribe([this](AIEventManager*, const AIEventManager::OnGameStartEventArgs& e) {
         overflowPropsTimer = 0;

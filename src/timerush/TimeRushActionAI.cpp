@@ -17,8 +17,8 @@ void TimeRushActionAI::Awake() {
     if (!levelGrid) Engine::Log::Error(name + "levelGrid is not set");
     if (!growupAI) Engine::Log::Error(name + "growupAI is not set");
     if (!userInput) Engine::Log::Error(name + "userInput is not set");
-    if (AIEventManager::Instance)
-        pauseSub_ = AIEventManager::Instance->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) { paused_ = pause; });
+    GemActionAI::Awake();
+    if (hub_) pauseSub_ = hub_->OnPauseChange.Subscribe([this](AIEventManager*, bool pause) { paused_ = pause; });
 }
 
 void TimeRushActionAI::OnEnable() {
@@ -97,7 +97,7 @@ void TimeRushActionAI::UpdateOverflowCount(int count) {
         levelGrid->ClearOverflow();
     else
         levelGrid->SetOverflow(count);
-    if (AIEventManager::Instance) AIEventManager::Instance->TriggerOverFlowCountChange(count);
+    if (hub_) hub_->TriggerOverFlowCountChange(count);
 }
 
 void TimeRushActionAI::TryClearOverflowCount() {

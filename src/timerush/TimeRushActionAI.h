@@ -26,7 +26,7 @@ enum class TimeRushActionAIState {
 // pushes and ends the game at the limit.
 class TimeRushActionAI : public GemActionAI<TimeRushActionAIState, TimeRushLevelGrid> {
 public:
-    TimeRushActionAI() : GemActionAI(0.1f, 0.1f, true) {}
+    TimeRushActionAI() : GemActionAI("TimeRushActionAI", 0.1f, 0.1f, true) {}
     struct EmptyEventArgs {};
 
     Engine::Event<TimeRushActionAI*, const EmptyEventArgs&> OnLevelEnd;

@@ -25,10 +25,11 @@ void TimeRushManager::Awake() {
         });
     else
         Engine::Log::Error(gameObject()->name + " (TimeRushManager): no TimeRushActionAI in the scene");
-    if (AIEventManager::Instance) {
-        matchingSub_ = AIEventManager::Instance->OnMatchingComplete.Subscribe(
+    hub_ = AIEventManager::Wire(*this, "TimeRushManager");
+    if (hub_) {
+        matchingSub_ = hub_->OnMatchingComplete.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnMatchingEventArgs& e) { AddRemovedGems(e.matchingCount); });
-        propsSub_ = AIEventManager::Instance->OnPropsDestoryComplete.Subscribe(
+        propsSub_ = hub_->OnPropsDestoryComplete.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnPropsDestoryCompleteEventArgs& e) {
                 AddRemovedGems(e.matchingCount);
             });
@@ -55,8 +56,7 @@ void TimeRushManager::StartGame() {
     TimeRushMission* m = mission;
     timeRushActionAI->StartGameMission(mission->GetWidth(), mission->GetHeight(),
                                        [m](GemGridSystem& g, int x, int y) { return m->CreateGemGridPosition(g, x, y); });
-    if (AIEventManager::Instance)
-        AIEventManager::Instance->TriggerGameStart(mission, GetTotalScore(), bestScore, targetScore, level);
+    if (hub_) hub_->TriggerGameStart(mission, GetTotalScore(), bestScore, targetScore, level);
     if (OnGameStart.HasSubscribers()) {
         OnGameStartEventArgs args;
         args.isLevelUp = false;
@@ -98,8 +98,7 @@ void TimeRushManager::SetLevelUp() {
     bestScore = TimeRushRepository::Instance().GetBestScore();
     mission->Load(level);
     targetScore = mission->GetTargetScore();
-    if (AIEventManager::Instance)
-        AIEventManager::Instance->TriggerLevelUp(mission, GetTotalScore(), bestScore, targetScore, level);
+    if (hub_) hub_->TriggerLevelUp(mission, GetTotalScore(), bestScore, targetScore, level);
 }
 
 bool TimeRushManager::TryUpdateBestScore() {

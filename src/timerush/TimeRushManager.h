@@ -10,6 +10,7 @@ class ColorAdjustments;
 
 namespace Corvane {
 
+class AIEventManager;
 class TimeRushActionAI;
 class TimeRushMission;
 
@@ -63,6 +64,7 @@ private:
     Engine::RoutineHandle fadeRoutine_;
     bool over_ = false;
     bool bestSetThisGame_ = false;
+    AIEventManager* hub_ = nullptr;  // taken in Awake; nullptr when the scene has none
     Engine::Subscription levelEndSub_, matchingSub_, propsSub_;
 };
 

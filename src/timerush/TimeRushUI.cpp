@@ -22,8 +22,8 @@ void TimeRushUI::Awake() {
             });
     else
         Engine::Log::Error(gameObject()->name + " (TimeRushUI): no TimeRushManager in the scene");
-    if (AIEventManager::Instance)
-        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
+    if (AIEventManager* hub = AIEventManager::Wire(*this, "TimeRushUI"))
+        gameStartSub_ = hub->OnGameStart.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs& e) {
                 if (pauseDialogUI) {
                     pauseDialogUI->SetActive(true);
@@ -55,8 +55,8 @@ void StageProgressUI::Awake() {
         });
     else
         Engine::Log::Error(gameObject()->name + " (StageProgressUI): timeRushManager is not set");
-    if (AIEventManager::Instance)
-        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe([this](AIEventManager*, const auto&) { ResetFill(); });
+    if (AIEventManager* hub = AIEventManager::Wire(*this, "StageProgressUI"))
+        gameStartSub_ = hub->OnGameStart.Subscribe([this](AIEventManager*, const auto&) { ResetFill(); });
     levelUpSub_ = AIEventManager::OnLevelUp.Subscribe([this](const auto&) { ResetFill(); });
 }
 
@@ -93,8 +93,8 @@ void TimeRushMissionUI::Awake() {
         StartShowStageText(e.level);
     });
     // The banner of the last game's advance does not carry into a new one.
-    if (AIEventManager::Instance)
-        gameStartSub_ = AIEventManager::Instance->OnGameStart.Subscribe(
+    if (AIEventManager* hub = AIEventManager::Wire(*this, "TimeRushMissionUI"))
+        gameStartSub_ = hub->OnGameStart.Subscribe(
             [this](AIEventManager*, const AIEventManager::OnGameStartEventArgs&) { SetInactivate(); });
     SetInactivate();
 }

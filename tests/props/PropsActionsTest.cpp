@@ -194,6 +194,24 @@ TEST_F(ChangePropsTest, ThePaletteFollowsTheCellHeightOnly) {
     EXPECT_NEAR(high.y, 10 + 812 * screen.y / static_cast<float>(Engine::Screen::height), 1e-3);
 }
 
+// A prop wired where the scene has no hub says so once, where it is wired, and still does its work.
+TEST_F(PropsActionsTest, APropWiredWithoutAHubSaysSoOnceAndStillStrikes) {
+    Engine::Destroy(hub->gameObject());
+    Step();
+    ASSERT_EQ(Corvane::AIEventManager::Instance, nullptr);
+    Engine::Log::Capture log;
+    Build({"ABA", "BAB", "ABA"});
+    auto* hammer = AddProp<Corvane::HammerPropsAction>(&hammerSO, [](auto&) {});
+    Manager();
+    Step();
+    Use(hammer, 0, 0);
+    ASSERT_TRUE(RunUntilDone(1));
+    Use(hammer, 2, 2);
+    ASSERT_TRUE(RunUntilDone(2));
+    EXPECT_EQ(Draw(), (Rows{"AB.", "BAB", ".BA"}));
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Props (BasePropsAction): no AIEventManager in the scene"}));
+}
+
 TEST_F(PropsActionsTest, BombClearsItsSquareColumnByColumn) {
     struct Case {
         const char* what;
