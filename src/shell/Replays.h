@@ -80,8 +80,6 @@ public:
     // Called once when the game ends: the result and the score the replay made.
     std::function<void(Result, int64_t)> onEnd;
 
-    Result result() const { return result_; }
-    int64_t score() const { return score_; }
     // The game step reached, and its share of the replay's length (0 to 1).
     int64_t step() const;
     float progress() const;
@@ -121,7 +119,6 @@ public:
 
     static constexpr int kSpeeds[] = {1, 2, 4};
     int speed() const { return kSpeeds[speedIndex_]; }
-    bool playing() const { return playing_; }
 
     void Awake() override;
     void Update() override;
