@@ -208,6 +208,22 @@ void Button::ApplyFeedback() {
         targetGraphic->tint = colors.normalColor;
 }
 
+Event<> ModalPanel::OnCoverChanged;
+
+bool ModalPanel::AnyCovering() {
+    for (ModalPanel* m : World::Instance().FindObjectsOfType<ModalPanel>())
+        if (m->covers && m->isActiveAndEnabled()) return true;
+    return false;
+}
+
+void ModalPanel::OnEnable() {
+    if (covers) OnCoverChanged.Raise();
+}
+
+void ModalPanel::OnDisable() {
+    if (covers) OnCoverChanged.Raise();
+}
+
 }  // namespace UI
 
 // ---- event system ----
