@@ -20,6 +20,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
 }
 
+void Component::Rest(const uint64_t* until) { World::Instance().SetResting(this, true, until); }
+void Component::Wake() { World::Instance().SetResting(this, false, nullptr); }
+
 RoutineHandle Component::StartRoutine(Routine routine) { return World::Instance().StartRoutine(this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle handle) { World::Instance().StopRoutine(handle); }
 void Component::StopAllRoutines() { World::Instance().StopAllRoutines(this); }
