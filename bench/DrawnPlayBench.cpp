@@ -5,12 +5,15 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "content/ArtKit.h"
+#include "platform/core/Application.h"
 #include "platform/core/AutoPlayer.h"
 #include "platform/core/Input.h"
 #include "platform/core/PreferenceStore.h"
@@ -22,6 +25,7 @@
 #include "platform/standins/LocalAdNetwork.h"
 #include "scenes/SceneTable.h"
 #include "scenes/Scenes.h"
+#include "shell/Replays.h"
 
 namespace {
 
@@ -34,6 +38,28 @@ double ResidentMegabytes() {
         std::fclose(statm);
     }
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the frame showed on top of its scene: "fade" while the grey fade is on, else the name of
+// the open dialog on top (the last open one: dialogs are made in drawing order), else "".
+struct ScreenFinder {
+    std::vector<Engine::ColorAdjustments*> fades;
+    std::vector<Engine::UI::ModalPanel*> dialogs;
+    std::string operator()(Engine::World& world) {
+        world.FindObjectsOfType(fades);
+        for (auto* f : fades)
+            if (f->isActiveAndEnabled() && f->saturation != 0) return "fade";
+        world.FindObjectsOfType(dialogs);
+        Engine::UI::ModalPanel* top = nullptr;
+        for (auto* d : dialogs)
+            if (d->isActiveAndEnabled()) top = d;
+        return top ? top->gameObject()->name : std::string();
+    }
+};
+
+double Percentile99(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[std::min(times.size() - 1, times.size() * 99 / 100)];
 }
 
 double DrawnThreadCpuMicroseconds() {
@@ -51,7 +77,9 @@ double DrawnThreadCpuMicroseconds() {
 // frame thread's processor time: on a shared machine the wall time also holds other programs'
 // turns, reported as `wall_p99_us` and `wall_max_us`), `mallocs_per_frame` (every malloc of the
 // frame's thread, SDL's included); a frame that builds the scene (entering it from another)
-// counts apart, as `build_max_us`.
+// counts apart, as `build_max_us`. The frames with a dialog open or the grey fade on are also
+// counted by what they showed, as `<dialog>_mean_us`, `_p99_us`, `_max_us`, `_frames` (the
+// dialog's root object, or `fade`).
 // Twenty seconds after the player has left the scene it is loaded again.
 void DrawnPlay(benchmark::State& state, Scene scene) {
     const int frames = static_cast<int>(state.range(0)) * 60 * 60;
@@ -61,7 +89,13 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
     EventSystem::Reset();
     AutoPlayer::ResetRegistry();
     Random::InitState(11);
-    PreferenceStore::Open("/tmp/glimmerloom-drawn-play-bench");
+    // A data folder of this run's own: a block game saved by an earlier run, another benchmark
+    // running beside it or the player's own game in the default folder would start it elsewhere.
+    const std::string dataDir = "/tmp/glimmerloom-drawn-play-bench-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    Application::SetPersistentDataPath(dataDir);
+    PreferenceStore::Open(dataDir);
     PreferenceStore::DeleteAll();
     PreferenceStore::SetInt("is_timerush_unlock", 1);  // the menu's player takes both gem modes in turn
     PreferenceStore::SetBackgroundSaving(true);
@@ -83,6 +117,8 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
     Bench::CountMallocsHere();
 
     std::vector<double> times, walls;
+    std::map<std::string, std::vector<double>> byScreen;
+    ScreenFinder screenOf;
     times.reserve(static_cast<size_t>(frames));
     walls.reserve(static_cast<size_t>(frames));
     double buildMax = 0;
@@ -93,6 +129,7 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
     for (auto _ : state) {
         times.clear();
         walls.clear();
+        byScreen.clear();
         for (int i = 0; i < frames; ++i) {
             if (i == frames / 10) rssAtTenth = ResidentMegabytes();
             const std::string& before = world.GetActiveScene().name;
@@ -118,26 +155,28 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
             }
             times.push_back(us);
             walls.push_back(wallUs);
+            if (std::string screen = screenOf(world); !screen.empty()) byScreen[screen].push_back(us);
             mallocs += m;
         }
     }
     if (times.empty()) {
         state.SkipWithError("no frame was played in the scene");
     } else {
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        double sum = 0;
-        for (double t : times) sum += t;
-        state.counters["frames"] = static_cast<double>(times.size());
-        state.counters["mean_us"] = sum / static_cast<double>(times.size());
-        state.counters["p99_us"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
-        state.counters["max_us"] = sorted.back();
+        auto report = [&state](const std::string& prefix, const std::vector<double>& frameTimes) {
+            double sum = 0;
+            for (double t : frameTimes) sum += t;
+            state.counters[prefix + "frames"] = static_cast<double>(frameTimes.size());
+            state.counters[prefix + "mean_us"] = sum / static_cast<double>(frameTimes.size());
+            state.counters[prefix + "p99_us"] = Percentile99(frameTimes);
+            state.counters[prefix + "max_us"] = *std::max_element(frameTimes.begin(), frameTimes.end());
+        };
+        report("", times);
+        for (const auto& [screen, screenTimes] : byScreen) report(screen + "_", screenTimes);
         state.counters["mallocs_per_frame"] = static_cast<double>(mallocs) / static_cast<double>(times.size());
         state.counters["builds"] = static_cast<double>(builds);
         state.counters["build_max_us"] = buildMax;
-        std::sort(walls.begin(), walls.end());
-        state.counters["wall_p99_us"] = walls[std::min(walls.size() - 1, walls.size() * 99 / 100)];
-        state.counters["wall_max_us"] = walls.back();
+        state.counters["wall_p99_us"] = Percentile99(walls);
+        state.counters["wall_max_us"] = *std::max_element(walls.begin(), walls.end());
         state.counters["rss_mb_10pct"] = rssAtTenth;
         state.counters["rss_mb_end"] = ResidentMegabytes();
     }
@@ -146,6 +185,9 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
     EventSystem::Reset();
     AutoPlayer::ResetRegistry();
     AdsSdk::SetCurrent(nullptr);
+    Corvane::ReplayRecorder::WaitForKept();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
 }
 
 // Ten game-minutes each; classic also for half an hour, where memory growth would show in

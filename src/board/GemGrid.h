@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ class GemGrid {
 public:
     GemGrid(GemGridSystem& grid, const GemSO* gem, int x, int y);
 
+    // Counts the changes a gem's picture follows (a gem's cell or exchange mark, a cell's overflow
+    // flag), on every board: a gem visual at rest sleeps until it moves on.
+    static inline uint64_t changes = 0;
+
     std::weak_ptr<GemGridSystem> grid;  // weak: visuals keep the grid alive, the grid keeps its gems
     const GemSO* gem;
     int x;
@@ -33,11 +38,15 @@ public:
     void SetGemXY(int newX, int newY) {
         x = newX;
         y = newY;
+        ++changes;
     }
     int GetX() const { return x; }
     int GetY() const { return y; }
     void SetHasDestory(bool value) { destory = value; }
-    void SetExchange(bool value) { isExchange = value; }
+    void SetExchange(bool value) {
+        isExchange = value;
+        ++changes;
+    }
     bool IsExchange() const { return isExchange; }
     // The overflow flag of the cell the gem occupies at this moment.
     bool IsOverflow() const;
@@ -63,7 +72,11 @@ public:
     // Marks the held gem removed; the caller clears the cell.
     void DestoryGem() { gemGrid->SetHasDestory(true); }
     bool IsOverflow() const { return isOverflow; }
-    void SetOverflow(bool value) { isOverflow = value; }
+    void SetOverflow(bool value) {
+        if (isOverflow == value) return;
+        isOverflow = value;
+        ++GemGrid::changes;
+    }
     int GetX() const { return x; }
     int GetY() const { return y; }
     // The debug text when set, else the gem's text form, else empty.

@@ -109,7 +109,7 @@ std::vector<UI::Button*> ButtonColumn(GameObject* panel, const std::vector<Butto
 Dialog BuildDialog(GameObject* canvas, const DialogLook& look) {
     Dialog d;
     d.root = UI::Filler(canvas, look.rootName);
-    d.modal = d.root->AddComponent<UI::ModalPanel>();
+    d.modal = d.root->AddComponentWith<UI::ModalPanel>([](UI::ModalPanel& m) { m.covers = true; });
     d.backdrop = UI::Filler(d.root, look.backdropName);
     UI::Panel(d.backdrop, look.dim);
     d.panel = Box(d.root, look.panelName, {0.5f, 0.5f}, look.panelPosition, look.panelSize);

@@ -10,8 +10,6 @@
 
 namespace Corvane {
 
-bool GemGridVisual::frozen = false;
-
 namespace {
 bool Near(Engine::Vector3 a, Engine::Vector3 b) {
     return std::fabs(a.x - b.x) < GemGridVisual::distanceMoveMin && std::fabs(a.y - b.y) < GemGridVisual::distanceMoveMin;
@@ -37,6 +35,7 @@ GemGridVisual* GemGridVisual::CreateGemGridVisual(const Engine::Prefab& gemTempl
 }
 
 void GemGridVisual::SetGemGrid(std::shared_ptr<GemGrid> value) {
+    Wake();
     gemGrid = std::move(value);
     gridKeepAlive_ = gemGrid ? gemGrid->grid.lock() : nullptr;
     SetGem(gemGrid ? gemGrid->GetGem() : nullptr);
@@ -51,6 +50,7 @@ const VisualAnimSO* GemGridVisual::GetVisualAnimSO() const {
 }
 
 void GemGridVisual::SetDestorying(bool animation) {
+    Wake();
     destroying_ = true;
     if (animator) animator->SetTrigger("destory");
     Engine::Destroy(gameObject(), destoryTimeMax);
@@ -74,7 +74,10 @@ void GemGridVisual::SpawnExplosion() {
 
 void GemGridVisual::Wobble() {
     if (Engine::Motion::Reduced()) return;
-    if (animator && !destroying_ && animator->IsInState("idle")) animator->SetTrigger("wobble");
+    if (animator && !destroying_ && animator->IsInState("idle")) {
+        Wake();
+        animator->SetTrigger("wobble");
+    }
 }
 
 void GemGridVisual::Update() {
@@ -85,6 +88,9 @@ void GemGridVisual::Update() {
     HandleFrozenAnimationSpeed();
     HandleMove();
     HandleOverflow();
+    // On its cell, with its animator holding a pose: the next frames would find the same until
+    // the board or frozen time changes.
+    if (!isMoving && (!animator || animator->HoldsStill())) Rest(&GemGrid::changes);
 }
 
 void GemGridVisual::HandleFrozenAnimationSpeed() {

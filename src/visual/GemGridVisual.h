@@ -11,13 +11,24 @@
 
 namespace Corvane {
 
+// A switch that counts as a board change when it flips, so gem visuals at rest wake for it.
+struct FrozenTimeSwitch {
+    bool on = false;
+    FrozenTimeSwitch& operator=(bool value) {
+        if (on != value) ++GemGrid::changes;
+        on = value;
+        return *this;
+    }
+    operator bool() const { return on; }
+};
+
 // The picture of one gem. Each frame it glides toward its gem's cell along a movement curve,
 // so falls, merges and swaps need no call from the board. With motion reduced a glide takes
 // half its curve's time.
 class GemGridVisual : public Engine::Component {
 public:
     // Frozen time is running: every gem visual moves and animates at a third of its speed.
-    static bool frozen;
+    static inline FrozenTimeSwitch frozen;
 
     // Raised when the visual is removed with animation (spawns the burst).
     Engine::Event<> OnDestoryAnim;

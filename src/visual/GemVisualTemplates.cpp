@@ -79,6 +79,7 @@ GemClips MakeGemClips() {
 
 void AddGemAnimator(Engine::GameObject* object, GemGridVisual* visual, const GemClips& clips) {
     auto* animator = object->AddComponent<Engine::Animator>();
+    animator->restsWhenStill = true;  // a gem's scale, turn and alpha are its animator's alone
     animator->AddState("idle", clips.idle);
     animator->AddState("destory", clips.destory);
     animator->AddState("overflow", clips.overflow);

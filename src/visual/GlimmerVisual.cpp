@@ -2,10 +2,35 @@
 
 #include <vector>
 
+#include "platform/core/Animator.h"
 #include "platform/core/Motion.h"
+#include "platform/core/UI.h"
 #include "visual/GemGridVisual.h"
 
 namespace Corvane {
+
+void GlimmerVisual::OnEnable() {
+    coverSub_ = Engine::UI::ModalPanel::OnCoverChanged.Subscribe([this] { SetHidden(Engine::UI::ModalPanel::AnyCovering()); });
+    SetHidden(Engine::UI::ModalPanel::AnyCovering());
+}
+
+void GlimmerVisual::OnDisable() {
+    coverSub_.Reset();
+    SetHidden(false);
+}
+
+void GlimmerVisual::SetHidden(bool hidden) {
+    if (hidden_ == hidden) return;
+    hidden_ = hidden;
+    for (Engine::Transform* child : transform().children())
+        if (auto* visual = child->gameObject()->GetComponent<GemGridVisual>(); visual && visual->animator)
+            visual->animator->SetHidden(hidden);
+}
+
+GemGridVisual* GlimmerVisual::Adopt(GemGridVisual* visual) {
+    if (visual && visual->animator && hidden_) visual->animator->SetHidden(true);
+    return visual;
+}
 
 void GlimmerVisual::StopBuildUp() {
     if (buildRoutine_) StopRoutine(buildRoutine_);
@@ -41,7 +66,7 @@ Engine::Routine GlimmerVisual::BuildGemGridVisuals(std::shared_ptr<GemGridSystem
             if (cell->IsEmpty()) continue;
             const std::shared_ptr<GemGrid>& gem = cell->GetGemGrid();
             Engine::Vector3 offset{(static_cast<float>(x) - static_cast<float>(width) / 2.f) * xOffset, yOffset, 0};
-            if (GemGridVisual* visual = GemGridVisual::CreateGemGridVisual(gemTemplate, gem, &transform(), offset))
+            if (GemGridVisual* visual = Adopt(GemGridVisual::CreateGemGridVisual(gemTemplate, gem, &transform(), offset)))
                 gemGridVisualMap[gem.get()] = visual;
         }
         co_await Engine::WaitForSeconds{createGemGridVisualRowTimeInterval};
@@ -71,7 +96,7 @@ void GlimmerVisual::ChangeGemGrid(const std::shared_ptr<GemGrid>& oldGemGrid,
 
 GemGridVisual* GlimmerVisual::InsertGemGrid(const std::shared_ptr<GemGrid>& gemGrid, Engine::Vector3 startOffset) {
     const Engine::Prefab& visualTemplate = GetGemVisualTemplate(gemGrid->GetGem());
-    GemGridVisual* visual = GemGridVisual::CreateGemGridVisual(visualTemplate, gemGrid, &transform(), startOffset);
+    GemGridVisual* visual = Adopt(GemGridVisual::CreateGemGridVisual(visualTemplate, gemGrid, &transform(), startOffset));
     if (!visual) return nullptr;
     visual->ApplyInsertAnimation();
     gemGridVisualMap[gemGrid.get()] = visual;

@@ -5,6 +5,7 @@
 #include "board/BoardVisual.h"
 #include "board/GemGrid.h"
 #include "content/GemSO.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 
 namespace Corvane {
@@ -39,13 +40,24 @@ public:
 
     // True while a build-up is still adding rows.
     bool IsBuilding() const { return building_; }
+    // A dialog covers the board: the gems' animators sleep until it closes.
+    bool IsHidden() const { return hidden_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Engine::Routine BuildGemGridVisuals(std::shared_ptr<GemGridSystem> grid);
     void StopBuildUp();
 
+    void SetHidden(bool hidden);
+    // A new visual of this layer sleeps with the others while the board is hidden.
+    GemGridVisual* Adopt(GemGridVisual* visual);
+
     Engine::RoutineHandle buildRoutine_;
+    Engine::Subscription coverSub_;
     bool building_ = false;
+    bool hidden_ = false;
 };
 
 }  // namespace Corvane

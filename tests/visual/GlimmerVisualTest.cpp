@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/UI.h"
 #include "support/BoardBuilder.h"
 #include "visual/ExplotionVisual.h"
 #include "visual/GemGridVisual.h"
@@ -69,6 +70,16 @@ protected:
             ++frames;
         } while ((visual->isMoving || frames == 1) && frames < limit);
         return frames;
+    }
+
+    // The game's own gem template (sprite and animator), with or without the overflow band.
+    void UseGameTemplate(bool checkOverflow) {
+        Corvane::GemVisualStyle style;
+        style.cellSize = 1;
+        style.moveVisualAnimSO = &move;
+        style.exchangeVisualAnimSO = &exchange;
+        style.checkOverflow = checkOverflow;
+        layer->gemTemplate = Corvane::MakeGemVisualTemplate(style);
     }
 
     Corvane::VisualAnimSO move, exchange;
@@ -314,12 +325,7 @@ TEST_F(VisualLayer, ExchangeFlagPicksTheExchangeCurve) {
 }
 
 TEST_F(VisualLayer, AnimatorFollowsRemovalFrozenTimeAndTheOverflowBand) {
-    Corvane::GemVisualStyle style;
-    style.cellSize = 1;
-    style.moveVisualAnimSO = &move;
-    style.exchangeVisualAnimSO = &exchange;
-    style.checkOverflow = true;
-    layer->gemTemplate = Corvane::MakeGemVisualTemplate(style);
+    UseGameTemplate(true);
     BuildShown({"AB"});
     GemGridVisual* left = VisualAt(0, 0);
     GemGridVisual* right = VisualAt(1, 0);
@@ -346,6 +352,76 @@ TEST_F(VisualLayer, AnimatorFollowsRemovalFrozenTimeAndTheOverflowBand) {
     Step(2);
     EXPECT_TRUE(left->animator->IsInState("destory"));
     EXPECT_EQ(Bursts(), 1u);
+}
+
+TEST_F(VisualLayer, GemsAtRestSleepUntilTheBoardOrFrozenTimeChanges) {
+    UseGameTemplate(false);
+    BuildShown({"A", "C", "B"});
+    GemGridVisual* top = VisualAt(0, 2);
+    GemGridVisual* middle = VisualAt(0, 1);
+    for (GemGridVisual* v : {top, middle}) {
+        EXPECT_TRUE(v->IsResting());
+        EXPECT_TRUE(v->animator->HoldsStill());
+    }
+    GemGridVisual::frozen = true;
+    Step();
+    EXPECT_FLOAT_EQ(middle->animator->speed, 1.f / 3);
+    GemGridVisual::frozen = false;
+    board->DestoryGemGridPosition(board->GetGemGridPosition(0, 2));
+    board->FallGemsDownToEmptyPositions();  // nothing above the hole: nobody moves
+    Step(2);
+    EXPECT_TRUE(middle->IsResting());
+    board->DestoryGemGridPosition(board->GetGemGridPosition(0, 0));
+    board->FallGemsDownToEmptyPositions();
+    Step();
+    EXPECT_TRUE(middle->isMoving);
+    EXPECT_FALSE(middle->IsResting());
+    FramesToSettle(middle);
+    Step(2);
+    EXPECT_TRUE(middle->IsResting());
+    EXPECT_EQ(middle->transform().position(), board->grid->GetWorldPosition(0, 0));
+    middle->Wobble();
+    Step();
+    EXPECT_TRUE(middle->animator->IsInState("wobble"));
+}
+
+TEST_F(VisualLayer, GemAnimatorsSleepUnderACoveringDialogAndCatchUpWhenItCloses) {
+    UseGameTemplate(true);
+    BuildShown({"AB"});
+    GemGridVisual* still = VisualAt(0, 0);
+    GemGridVisual* pulsing = VisualAt(1, 0);
+    board->GetGemGridPosition(1, 0)->SetOverflow(true);
+    Step(5);
+    ASSERT_TRUE(pulsing->animator->IsInState("overflow"));
+    EXPECT_FALSE(pulsing->animator->IsResting());
+
+    // A modal panel that shows the board (the replay's input shield) changes nothing.
+    Engine::GameObject::Create("Shield")->AddComponent<Engine::UI::ModalPanel>();
+    Step();
+    EXPECT_FALSE(layer->IsHidden());
+    EXPECT_FALSE(pulsing->animator->IsResting());
+
+    auto* dialog = Engine::GameObject::Create("Dialog");
+    dialog->AddComponentWith<Engine::UI::ModalPanel>([](Engine::UI::ModalPanel& m) { m.covers = true; });
+    EXPECT_TRUE(layer->IsHidden());
+    EXPECT_TRUE(pulsing->animator->IsResting());
+    EXPECT_TRUE(still->animator->IsResting());
+    const float time = pulsing->animator->normalizedTime();
+    const Vector3 pose = pulsing->transform().localScale;
+    GemGridVisual* entered = layer->InsertGemGrid(board->GetGemGridPosition(1, 0)->GetGemGrid(), Vector3::zero());
+    Step(40);
+    EXPECT_EQ(pulsing->animator->normalizedTime(), time);
+    EXPECT_EQ(pulsing->transform().localScale, pose);
+    EXPECT_TRUE(entered->animator->IsHidden());
+
+    dialog->SetActive(false);
+    EXPECT_FALSE(layer->IsHidden());
+    EXPECT_FALSE(pulsing->animator->IsResting());
+    EXPECT_FALSE(entered->animator->IsHidden());
+    EXPECT_NEAR(pulsing->animator->normalizedTime(), time + 40 * kStep / 0.6f, 1e-4f);
+    EXPECT_NE(pulsing->transform().localScale, pose);
+    Step();
+    EXPECT_NEAR(pulsing->animator->normalizedTime(), time + 41 * kStep / 0.6f, 1e-4f);
 }
 
 }  // namespace

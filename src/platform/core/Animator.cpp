@@ -46,11 +46,13 @@ void Animator::AddState(const std::string& name, std::shared_ptr<const Animation
     if (current_.empty()) current_ = name;
     if (current_ == name) state_ = &it->second;
     resolvedStale_ = true;
+    WakeUp();
 }
 
 Animator::Transition& Animator::AddTransition(const std::string& from, const std::string& to) {
     transitions_.push_back(Transition{from, to, {}, {}, false});
     resolvedStale_ = true;
+    WakeUp();
     return transitions_.back();
 }
 
@@ -92,6 +94,7 @@ void Animator::SetBool(const std::string& name, bool value) {
     if (slot == value) return;
     slot = value;
     settled_ = false;
+    WakeUp();
 }
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
@@ -100,10 +103,12 @@ bool Animator::GetBool(const std::string& name) const {
 void Animator::SetTrigger(const std::string& name) {
     triggers_[name] = true;
     settled_ = false;
+    WakeUp();
 }
 void Animator::ResetTrigger(const std::string& name) {
     triggers_[name] = false;
     settled_ = false;
+    WakeUp();
 }
 bool Animator::GetTrigger(const std::string& name) const {
     auto it = triggers_.find(name);
@@ -118,6 +123,7 @@ float Animator::normalizedTime() const {
 void Animator::Play(const std::string& state) {
     auto it = states_.find(state);
     if (it == states_.end()) return;
+    WakeUp();
     Enter(it->second);
     Apply();
 }
@@ -141,6 +147,33 @@ void Animator::CaptureRest() {
 
 void Animator::Start() {
     CaptureRest();
+    Apply();
+}
+
+bool Animator::Quiet() const {
+    return state_ && settled_ && !resolvedStale_ && state_->clip->events.empty() && (state_->clip->loop || ended_);
+}
+
+void Animator::WakeUp() {
+    if (IsResting()) Wake();  // catchUp_ stays: its next Update adds the frames it skipped
+}
+
+void Animator::SetHidden(bool hidden) {
+    if (hidden_ == hidden) return;
+    hidden_ = hidden;
+    if (hidden) {
+        if (Quiet()) {
+            Rest();
+            catchUp_ = true;
+        }
+        return;
+    }
+    if (!IsResting() || (restsWhenStill && state_->timeless)) return;
+    // Shown again: the pose it would have now, at once (this frame may be drawn before its turn
+    // to update comes, or after it went by).
+    Wake();
+    time_ += static_cast<float>(Time::time - lastUpdateTime_) * speed;
+    lastUpdateTime_ = Time::time;
     Apply();
 }
 
@@ -171,7 +204,9 @@ void Animator::Update() {
     if (!state_) return;
     const AnimationClip& clip = *state_->clip;
     float before = time_;
-    time_ += Time::deltaTime * speed;
+    time_ += (catchUp_ ? static_cast<float>(Time::time - lastUpdateTime_) : Time::deltaTime) * speed;
+    catchUp_ = false;
+    lastUpdateTime_ = Time::time;
     if (clip.loop && clip.length > 0) {
         for (auto& e : clip.events) {
             float a = std::fmod(before, clip.length), b = std::fmod(time_, clip.length);
@@ -193,6 +228,10 @@ void Animator::Update() {
     // One transition per update, as a state is entered it plays from its first frame.
     if (!IsDestroyed()) TryTransition();
     Apply();
+    if (Quiet() && (hidden_ || (restsWhenStill && state_->timeless))) {
+        Rest();
+        catchUp_ = true;
+    }
 }
 
 void Animator::Apply() {

@@ -74,6 +74,18 @@ public:
     };
 
     float speed = 1;
+    // Nothing but this animator writes what its clips write (a gem's scale, turn and alpha): in a
+    // state that holds one pose until a parameter changes, it rests instead of writing that pose
+    // again every frame.
+    bool restsWhenStill = false;
+    // What it animates is out of sight (a dialog covers the board). Once nothing can happen in its
+    // state but time passing (a loop, or a clip that has ended, with no transition waiting), it
+    // does no work; shown again, it catches up the time that passed and shows the pose it would
+    // have reached. A parameter set meanwhile wakes it as usual.
+    void SetHidden(bool hidden);
+    bool IsHidden() const { return hidden_; }
+    // Resting in a pose that time does not change.
+    bool HoldsStill() const { return IsResting() && state_ && state_->timeless; }
     // Raised with the state's name when a non-looping clip reaches its end.
     Event<const std::string&> onClipEnd;
     // Raised with the event's name when a clip passes one of its ClipEvents.
@@ -116,6 +128,9 @@ private:
     };
     void Enter(const State& state);
     void Apply();
+    // Only time can change something in the current state.
+    bool Quiet() const;
+    void WakeUp();
     void CaptureRest();
     bool TryTransition();
     void Resolve();
@@ -140,6 +155,9 @@ private:
     const State* state_ = nullptr;
     Targets targets_;
     float time_ = 0;
+    double lastUpdateTime_ = 0;  // the frame time of its last Update
+    bool catchUp_ = false;       // it has skipped frames: the next Update adds the time since then
+    bool hidden_ = false;
     bool ended_ = false;
     bool restCaptured_ = false;
     Vector2 restPosition_;

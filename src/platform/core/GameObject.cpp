@@ -53,12 +53,14 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
+    World::Instance().NoteHierarchyChange();  // the order raycasts and drawing meet siblings in
     std::erase(parent_->children_, this);
     parent_->children_.push_back(this);
 }
 
 void Transform::SetAsFirstSibling() {
     if (!parent_) return;
+    World::Instance().NoteHierarchyChange();  // the order raycasts and drawing meet siblings in
     std::erase(parent_->children_, this);
     parent_->children_.insert(parent_->children_.begin(), this);
 }

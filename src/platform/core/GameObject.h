@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -47,13 +48,29 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
 
+    // Resting: the world skips this component's Update, which has nothing to do until something
+    // wakes it (Wake, or a change of the counter it rests on).
+    bool IsResting() const { return resting_; }
+
 protected:
     Component() = default;
+    // Skips Update from now on until Wake(); with `until`, also until *until differs from the
+    // value it holds now (a counter its owner bumps whenever what this Update reads may change).
+    void Rest(const uint64_t* until = nullptr) {
+        resting_ = true;
+        restUntil_ = until;
+        restSeen_ = until ? *until : 0;
+    }
+    // Updates again, from the next Update the world runs (still this frame when its turn is to come).
+    void Wake() { resting_ = false; }
 
 private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    const uint64_t* restUntil_ = nullptr;
+    uint64_t restSeen_ = 0;
+    bool resting_ = false;
     bool enabled_ = true;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
     bool awoken_ = false;        // Awake ran; until then OnEnable waits (a scene build queues both)

@@ -201,6 +201,17 @@ public:
     // What Return presses while this is the open dialog and no button holds the keyboard focus
     // (the dialog's first button); none: Return does nothing here.
     class Button* defaultButton = nullptr;
+    // The dialog hides what lies beneath it (its backdrop covers the whole screen), so a board
+    // under it may stop animating. Set it before the panel is first enabled.
+    bool covers = false;
+
+    // Raised when a covering panel opens or closes.
+    static Event<> OnCoverChanged;
+    // Whether a covering panel is open.
+    static bool AnyCovering();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace UI

@@ -112,7 +112,12 @@ void World::RunUpdates() {
     bool sawEmpty = false;
     for (size_t i = 0; i < count; ++i) {
         Component* c = updatable_[i];
-        if (c && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) {
+        if (!c) continue;
+        if (c->resting_) {
+            if (!c->restUntil_ || *c->restUntil_ == c->restSeen_) continue;
+            c->resting_ = false;
+        }
+        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) {
             c->Update();
             sawEmpty = sawEmpty || c->updateIsEmpty_;
         }

@@ -62,6 +62,31 @@ void Stretch(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to, const SDL_
         SDL_SoftStretchLinear(from, &s, to, &d);
 }
 
+// A blended fill of `dst` on the off-screen target, pixel for pixel what SDL's software renderer
+// gives (its box cut to whole pixels, the colour premultiplied, every channel x (255 - a) / 255
+// rounded down), two channels at a time: a dialog's full-screen dim costs a third of SDL's.
+void BlendFill(SDL_Surface* s, const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+    int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
+    int x1 = x0 + std::max(static_cast<int>(dst.w), 1), y1 = y0 + std::max(static_cast<int>(dst.h), 1);
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, s->w), y1 = std::min(y1, s->h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const Uint32 inva = 255u - a;
+    auto premultiplied = [a](Uint32 c) { return c * a / 255; };
+    const Uint32 add = (Uint32{a} << 24) | (premultiplied(r) << 16) | (premultiplied(g) << 8) | premultiplied(b);
+    // x / 255 for x <= 255 * 255 is (x + 1 + (x >> 8)) >> 8; each product keeps to its 16 bits.
+    auto scaled = [inva](Uint32 pair) {
+        pair *= inva;
+        return ((pair + 0x00010001u + ((pair >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        for (int x = x0; x < x1; ++x) {
+            Uint32 p = row[x];
+            row[x] = (scaled(p & 0x00FF00FFu) | (scaled((p >> 8) & 0x00FF00FFu) << 8)) + add;
+        }
+    }
+}
+
 }  // namespace
 
 void Renderer::Impl::TextureEntry::Release() {
@@ -296,6 +321,10 @@ void Renderer::Impl::DrawSprite(const Sprite* sprite, Color color, SDL_FRect dst
     if (!e && angle == 0) {
         // A plain box (a dialog's dim backdrop): a constant fill, far cheaper than a modulated copy.
         Uint8 alpha = Channel(color.a);
+        if (surface && alpha < 255) {
+            SDL_RenderFlush(renderer);  // what lies beneath lands in the surface first
+            return BlendFill(surface, dst, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
+        }
         SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
         SDL_RenderFillRectF(renderer, &dst);

@@ -96,7 +96,10 @@ void SampleAdOverlay::Build() {
 
     auto* backdrop = UI::Filler(root->gameObject(), "Backdrop");
     Box(backdrop, Color::Hex(0x0B1020), false);
-    backdrop->AddComponent<UI::ModalPanel>()->onBack = [this] { Back(); };
+    backdrop->AddComponentWith<UI::ModalPanel>([this](UI::ModalPanel& m) {
+        m.covers = true;
+        m.onBack = [this] { Back(); };
+    });
 
     auto* badge = Element("Badge", &backdrop->transform, {0, 1}, {16, -24}, {120, 32});
     Box(badge, Color::Hex(0xFFC53D), true);

@@ -23,6 +23,12 @@ protected:
         auto* o = GameObject::Create("Gem");
         sprite = o->AddComponent<SpriteRenderer>();
         anim = o->AddComponent<Animator>();
+        AddStates(anim);
+        endSub = anim->onClipEnd.Subscribe([this](const std::string& s) { ends.push_back(s); });
+    }
+
+    // idle (holds still), pop (0.4 s), warn (a turning loop); "destory" pops, "overflow" warns.
+    static void AddStates(Animator* anim) {
         AnimationClip idle{"idle", 1, true, {}, {}};
         AnimationClip pop{"pop", 0.4f, false, {}, {}};
         pop.Add(P::Scale, AnimationCurve::Linear(0, 1, 0.4f, 0)).Add(P::Alpha, AnimationCurve::Linear(0, 1, 0.4f, 0));
@@ -34,7 +40,15 @@ protected:
         anim->AddTransition("Any", "pop").WhenTrigger("destory");
         anim->AddTransition("idle", "warn").WhenBool("overflow", true);
         anim->AddTransition("warn", "idle").WhenBool("overflow", false);
-        endSub = anim->onClipEnd.Subscribe([this](const std::string& s) { ends.push_back(s); });
+    }
+
+    // A second animator with the same states, which is never hidden.
+    Animator* Twin() {
+        auto* o = GameObject::Create("Twin");
+        o->AddComponent<SpriteRenderer>();
+        auto* twin = o->AddComponent<Animator>();
+        AddStates(twin);
+        return twin;
     }
 };
 
@@ -51,6 +65,67 @@ TEST_F(AnimatorTest, BoolsSwitchStatesBothWays) {
     Step();
     EXPECT_TRUE(anim->IsInState("idle"));
     EXPECT_TRUE(ends.empty());  // looping clips never end
+}
+
+TEST_F(AnimatorTest, AStillAnimatorRestsUntilAParameterChanges) {
+    Step(3);
+    EXPECT_FALSE(anim->IsResting());  // only when nothing else writes what it writes
+    anim->restsWhenStill = true;
+    Step(2);
+    EXPECT_TRUE(anim->HoldsStill());
+    anim->SetBool("overflow", false);  // what it holds already: still at rest
+    EXPECT_TRUE(anim->IsResting());
+    anim->SetBool("overflow", true);
+    EXPECT_FALSE(anim->IsResting());
+    Step();
+    EXPECT_TRUE(anim->IsInState("warn"));
+    Step(15);
+    EXPECT_NEAR(anim->transform().localRotation, 45, 2);
+    EXPECT_FALSE(anim->IsResting());  // a turning loop keeps playing
+    anim->SetBool("overflow", false);
+    Step(3);
+    EXPECT_TRUE(anim->IsInState("idle"));
+    EXPECT_TRUE(anim->HoldsStill());
+    anim->SetTrigger("destory");
+    Step();
+    EXPECT_TRUE(anim->IsInState("pop"));
+    StepSeconds(0.2f);
+    EXPECT_NEAR(anim->transform().localScale.x, 0.5f, 0.05f);
+}
+
+TEST_F(AnimatorTest, AHiddenAnimatorSleepsAndShowsThePoseItWouldHaveReached) {
+    Animator* twin = Twin();
+    for (Animator* a : {anim, twin}) a->SetBool("overflow", true);
+    Step(10);
+    anim->SetHidden(true);
+    EXPECT_TRUE(anim->IsResting());  // its loop can only go round
+    const float turn = anim->transform().localRotation;
+    Step(47);
+    EXPECT_EQ(anim->transform().localRotation, turn);  // no work while hidden
+    EXPECT_NE(twin->transform().localRotation, turn);
+    anim->SetHidden(false);  // between frames: the next one may be drawn before its update
+    EXPECT_FALSE(anim->IsResting());
+    EXPECT_NEAR(anim->transform().localRotation, twin->transform().localRotation, 1e-3f);
+    EXPECT_NEAR(anim->normalizedTime(), twin->normalizedTime(), 1e-5f);
+    Step(7);
+    EXPECT_NEAR(anim->transform().localRotation, twin->transform().localRotation, 1e-3f);
+
+    // A parameter set while hidden wakes it: the state changes on the same frame as without
+    // hiding, and once the new clip has ended it sleeps again.
+    anim->SetHidden(true);
+    Step(2);
+    ASSERT_TRUE(anim->IsResting());
+    for (Animator* a : {anim, twin}) a->SetTrigger("destory");
+    EXPECT_FALSE(anim->IsResting());
+    Step();
+    EXPECT_TRUE(anim->IsInState("pop"));
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(anim->transform().localScale.x, twin->transform().localScale.x);
+    StepSeconds(0.3f);
+    EXPECT_EQ(ends, std::vector<std::string>{"pop"});
+    EXPECT_TRUE(anim->IsResting());
+    anim->SetHidden(false);
+    EXPECT_FLOAT_EQ(anim->transform().localScale.x, 0);
 }
 
 TEST_F(AnimatorTest, TriggerFiresOnceAndClipEndIsReportedOnce) {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -186,6 +187,65 @@ TEST_F(RendererTest, WordsColouredLetterByLetterWrapOnlyAtBlanks) {
         perLetter += std::string((odd = !odd) ? "<color #FFFFFF>" : "<color #FFFF00>") + c + "</color>";
     t->text = perLetter;
     EXPECT_LE(rightmost(), word + 5);  // letter by letter loses a little kerning, never a whole letter
+}
+
+// A translucent plain box (a dialog's dim backdrop) is blended by the renderer itself on the
+// off-screen target: pixel for pixel what SDL's own software fill makes of the same picture.
+TEST_F(RendererTest, TranslucentPlainBoxBlendsAsSdlsOwnFill) {
+    auto noise = std::make_shared<Image>(200, 100);
+    uint32_t seed = 12345;
+    for (uint32_t& p : noise->pixels) p = (seed = seed * 1664525u + 1013904223u) | 0x0F;  // some see-through
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = noise;
+    SpriteRenderer* back = Box({0, 0, 0}, Color::White(), 0);
+    back->sprite = sprite;
+    back->size = {20, 10};
+    struct Case {
+        Vector3 at;       // world units, 10 pixels each, the screen's centre at 0
+        Vector2 size;
+        Color color;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {20, 10}, Color{0.02f, 0.02f, 0.08f, 0.65f}},    // the whole target
+        {{0.335f, 0.215f, 0}, {3.07f, 2.53f}, Color{1, 0.5f, 0.25f, 0.5f}},  // fractional pixels
+        {{-9.5f, 4.6f, 0}, {4, 3}, Color{0.9f, 0.9f, 0.9f, 0.02f}},  // over the top left corner
+        {{9.2f, -4.5f, 0}, {3, 3}, Color{0, 0, 0, 0.99f}},            // over the bottom right one
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* box = Box(c.at, c.color, 1);
+        box->size = c.size;
+        box->SetEnabled(false);
+        renderer->Render();
+        Image before = renderer->Capture();
+        box->SetEnabled(true);
+        renderer->Render();
+        Image after = renderer->Capture();
+        // SDL's fill of the same box (cut to whole pixels as SDL cuts it) over the same picture.
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(before.pixels.data(), 200, 100, 32, 800, SDL_PIXELFORMAT_RGBA8888);
+        SDL_Surface* target = SDL_ConvertSurfaceFormat(from, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(target);
+        ASSERT_NE(sdl, nullptr) << SDL_GetError();
+        auto channel = [](float v) { return static_cast<Uint8>(std::lround(v * 255)); };
+        SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl, channel(c.color.r), channel(c.color.g), channel(c.color.b), channel(c.color.a));
+        SDL_FRect rect{100 + c.at.x * 10 - c.size.x * 5, 50 - c.at.y * 10 - c.size.y * 5, c.size.x * 10, c.size.y * 10};
+        SDL_RenderFillRectF(sdl, &rect);
+        SDL_RenderFlush(sdl);
+        Image expected(200, 100);
+        SDL_ConvertPixels(200, 100, SDL_PIXELFORMAT_ARGB8888, target->pixels, target->pitch, SDL_PIXELFORMAT_RGBA8888,
+                          expected.pixels.data(), 800);
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(target);
+        SDL_FreeSurface(from);
+        size_t changed = 0, wrong = 0;
+        for (size_t i = 0; i < after.pixels.size(); ++i) {
+            changed += after.pixels[i] != before.pixels[i];
+            wrong += after.pixels[i] != expected.pixels[i];
+        }
+        EXPECT_GT(changed, 0u) << "box at " << c.at.x << ", " << c.at.y;
+        EXPECT_EQ(wrong, 0u) << "box at " << c.at.x << ", " << c.at.y;
+        box->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(RendererTest, FullSaturationCutMakesTheFrameGrey) {
