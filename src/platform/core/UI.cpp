@@ -217,18 +217,31 @@ void Button::ApplyFeedback() {
 
 Event<> ModalPanel::OnCoverChanged;
 
-bool ModalPanel::AnyCovering() {
-    for (ModalPanel* m : World::Instance().FindObjectsOfType<ModalPanel>())
-        if (m->covers && m->isActiveAndEnabled()) return true;
-    return false;
+bool ModalPanel::HiddenScreenRects(std::vector<Rect>& out) {
+    out.clear();
+    bool open = false;
+    static std::vector<ModalPanel*> panels;
+    World::Instance().FindObjectsOfType(panels);
+    for (ModalPanel* m : panels) {
+        if (!m->hides || !m->isActiveAndEnabled()) continue;
+        open = true;
+        if (m->hides->gameObject()->activeInHierarchy()) {
+            Rect r = m->hides->ScreenRect();
+            Canvas* c = m->hides->canvas();
+            const float inset = m->hidesInset * (c ? c->scaleFactor() : 1.f);
+            r = {r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+            if (r.width > 0 && r.height > 0) out.push_back(r);
+        }
+    }
+    return open;
 }
 
 void ModalPanel::OnEnable() {
-    if (covers) OnCoverChanged.Raise();
+    if (hides) OnCoverChanged.Raise();
 }
 
 void ModalPanel::OnDisable() {
-    if (covers) OnCoverChanged.Raise();
+    if (hides) OnCoverChanged.Raise();
 }
 
 }  // namespace UI
