@@ -109,10 +109,12 @@ std::vector<UI::Button*> ButtonColumn(GameObject* panel, const std::vector<Butto
 Dialog BuildDialog(GameObject* canvas, const DialogLook& look) {
     Dialog d;
     d.root = UI::Filler(canvas, look.rootName);
-    d.modal = d.root->AddComponentWith<UI::ModalPanel>([](UI::ModalPanel& m) { m.covers = true; });
+    d.modal = d.root->AddComponent<UI::ModalPanel>();
     d.backdrop = UI::Filler(d.root, look.backdropName);
     UI::Panel(d.backdrop, look.dim);
     d.panel = Box(d.root, look.panelName, {0.5f, 0.5f}, look.panelPosition, look.panelSize);
+    d.modal->hides = d.panel->GetComponent<RectTransform>();  // the backdrop only dims
+    d.modal->hidesInset = 24;
     Picture(d.panel, "panel", true)->raycastTarget = true;
     if (look.popIn) d.panel->AddComponent<ScaleUp>();
     return d;

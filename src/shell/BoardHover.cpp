@@ -1,7 +1,6 @@
 #include "shell/BoardHover.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include "board/BaseLevelGrid.h"
@@ -59,10 +58,11 @@ std::optional<BoardHover::Group> BoardHover::Find(std::vector<std::pair<int, int
     }
     const GemSO* kind = levelGrid->GetGemSO(x, y);
     if (propGemsFire && kind && kind->isProps) return std::nullopt;
-    auto group = levelGrid->GetAllMatchGemGridPositions(x, y);
-    int count = static_cast<int>(group.size());
+    group_.clear();
+    levelGrid->GetAllMatchGemGridPositions(group_, x, y);
+    int count = static_cast<int>(group_.size());
     if (count < matchLimitCount) return std::nullopt;
-    for (const GemGridPosition* cell : group)
+    for (const GemGridPosition* cell : group_)
         if (cell) cells.emplace_back(cell->x, cell->y);
     return Group{x, y, count, points(count)};
 }
@@ -76,9 +76,8 @@ void BoardHover::Update() {
         cursorMoves_ = cursor->Moves();
         fromCursor_ = true;
     }
-    std::vector<std::pair<int, int>> cells;
-    current_ = Find(cells);
-    Draw(cells);
+    current_ = Find(cells_);
+    Draw(cells_);
 }
 
 Engine::SpriteRenderer* BoardHover::Piece(Engine::Color color, int order, Vector2 centre, Vector2 size) {
@@ -101,7 +100,14 @@ void BoardHover::Draw(const std::vector<std::pair<int, int>>& cells) {
     used_ = 0;
     if (current_ && levelGrid && levelGrid->grid) {
         const float s = levelGrid->grid->GetCellSize(), half = s / 2, w = s * lineWidth, shadow = w * 2.2f;
-        std::set<std::pair<int, int>> in(cells.begin(), cells.end());
+        const int gw = levelGrid->GetGridWidth(), gh = levelGrid->GetGridHeight();
+        inGroup_.assign(static_cast<size_t>(std::max(0, gw * gh)), 0);
+        for (auto [x, y] : cells)
+            if (x >= 0 && y >= 0 && x < gw && y < gh) inGroup_[static_cast<size_t>(y * gw + x)] = 1;
+        auto in = [&](int x, int y) {
+            if (x >= 0 && y >= 0 && x < gw && y < gh) return inGroup_[static_cast<size_t>(y * gw + x)] != 0;
+            return std::find(cells.begin(), cells.end(), std::pair<int, int>{x, y}) != cells.end();
+        };
         float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
         for (auto [x, y] : cells) {
             Engine::Vector3 c = levelGrid->grid->GetWorldPosition(x, y);
@@ -114,7 +120,7 @@ void BoardHover::Draw(const std::vector<std::pair<int, int>>& cells) {
                 int dx, dy;
             } sides[4] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
             for (auto side : sides) {
-                if (in.count({x + side.dx, y + side.dy})) continue;
+                if (in(x + side.dx, y + side.dy)) continue;
                 Vector2 at{c.x + static_cast<float>(side.dx) * half, c.y + static_cast<float>(side.dy) * half};
                 bool across = side.dy != 0;
                 Piece(shadowColor, 21, at, across ? Vector2{s + shadow, shadow} : Vector2{shadow, s + shadow});

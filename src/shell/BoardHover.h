@@ -59,6 +59,10 @@ public:
 private:
     std::optional<Group> current_;
     std::vector<Engine::SpriteRenderer*> pieces_;  // fill, shadow and line pieces, reused
+    // Kept between frames, so a hover allocates nothing once they have grown.
+    std::vector<std::pair<int, int>> cells_;
+    mutable std::vector<GemGridPosition*> group_;
+    std::vector<char> inGroup_;  // the cells of cells_, as a mask of the board
     size_t used_ = 0;
     bool fromCursor_ = false;  // the cursor moved after the mouse did
     int cursorMoves_ = 0;

@@ -1,34 +1,80 @@
 #include "visual/GlimmerVisual.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Animator.h"
+#include "platform/core/Camera.h"
 #include "platform/core/Motion.h"
+#include "platform/core/SpriteRenderer.h"
 #include "platform/core/UI.h"
 #include "visual/GemGridVisual.h"
 
 namespace Corvane {
 
 void GlimmerVisual::OnEnable() {
-    coverSub_ = Engine::UI::ModalPanel::OnCoverChanged.Subscribe([this] { SetHidden(Engine::UI::ModalPanel::AnyCovering()); });
-    SetHidden(Engine::UI::ModalPanel::AnyCovering());
+    coverSub_ = Engine::UI::ModalPanel::OnCoverChanged.Subscribe([this] { DialogsChanged(); });
+    DialogsChanged();
 }
 
 void GlimmerVisual::OnDisable() {
     coverSub_.Reset();
-    SetHidden(false);
+    ShowAll();
 }
 
-void GlimmerVisual::SetHidden(bool hidden) {
-    if (hidden_ == hidden) return;
-    hidden_ = hidden;
+void GlimmerVisual::DialogsChanged() {
+    if (!Engine::UI::ModalPanel::HiddenScreenRects(hiddenRects_)) {
+        ShowAll();
+        Rest();  // nothing to look at until a dialog opens
+        return;
+    }
+    Wake();
+    CheckHidden();
+}
+
+void GlimmerVisual::Update() {
+    // A dialog that pops in grows over the board, and gems under it may glide or change.
+    if (!Engine::UI::ModalPanel::HiddenScreenRects(hiddenRects_)) return DialogsChanged();
+    auto same = [](const Engine::Rect& a, const Engine::Rect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    if (recheck_ || GemGrid::changes != checkedChanges_ ||
+        !std::equal(hiddenRects_.begin(), hiddenRects_.end(), checkedRects_.begin(), checkedRects_.end(), same))
+        CheckHidden();
+}
+
+void GlimmerVisual::CheckHidden() {
+    checkedRects_ = hiddenRects_;
+    checkedChanges_ = GemGrid::changes;
+    recheck_ = false;
+    const Engine::Camera* camera = Engine::Camera::main();
+    for (Engine::Transform* child : transform().children()) {
+        auto* visual = child->gameObject()->GetComponent<GemGridVisual>();
+        if (!visual || !visual->animator) continue;
+        recheck_ = recheck_ || visual->isMoving;
+        bool hidden = false;
+        if (camera && visual->spriteRenderer) {
+            // Room for the largest pose: swollen by a fifth, turned any way.
+            const Engine::Vector2 size = visual->spriteRenderer->size;
+            const float radius = 0.85f * std::max(size.x, size.y) / camera->UnitsPerPixel();
+            const Engine::Vector3 c = camera->WorldToScreenPoint(visual->transform().position());
+            for (const Engine::Rect& r : hiddenRects_)
+                hidden = hidden || (c.x - radius >= r.x && c.x + radius <= r.x + r.width && c.y - radius >= r.y &&
+                                    c.y + radius <= r.y + r.height);
+        }
+        visual->animator->SetHidden(hidden);
+    }
+}
+
+void GlimmerVisual::ShowAll() {
+    checkedRects_.clear();
     for (Engine::Transform* child : transform().children())
         if (auto* visual = child->gameObject()->GetComponent<GemGridVisual>(); visual && visual->animator)
-            visual->animator->SetHidden(hidden);
+            visual->animator->SetHidden(false);
 }
 
 GemGridVisual* GlimmerVisual::Adopt(GemGridVisual* visual) {
-    if (visual && visual->animator && hidden_) visual->animator->SetHidden(true);
+    if (visual) recheck_ = true;
     return visual;
 }
 

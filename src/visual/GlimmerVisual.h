@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "board/BoardVisual.h"
 #include "board/GemGrid.h"
@@ -40,24 +41,30 @@ public:
 
     // True while a build-up is still adding rows.
     bool IsBuilding() const { return building_; }
-    // A dialog covers the board: the gems' animators sleep until it closes.
-    bool IsHidden() const { return hidden_; }
-
+    // The gems wholly under the opaque part of an open dialog cannot be seen: their animators
+    // sleep until the dialog closes or they come out from under it.
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     Engine::Routine BuildGemGridVisuals(std::shared_ptr<GemGridSystem> grid);
     void StopBuildUp();
 
-    void SetHidden(bool hidden);
-    // A new visual of this layer sleeps with the others while the board is hidden.
+    // A dialog opened or closed: which gems it hides, and whether to keep looking each frame.
+    void DialogsChanged();
+    // Tells each gem's animator whether the open dialogs hide it now.
+    void CheckHidden();
+    void ShowAll();
+    // A new visual is looked at with the others at the next check.
     GemGridVisual* Adopt(GemGridVisual* visual);
 
     Engine::RoutineHandle buildRoutine_;
     Engine::Subscription coverSub_;
+    std::vector<Engine::Rect> hiddenRects_, checkedRects_;  // screen boxes the open dialogs hide
+    uint64_t checkedChanges_ = 0;  // GemGrid::changes at the last check
+    bool recheck_ = false;         // a gem was gliding, or one was added, since the last check
     bool building_ = false;
-    bool hidden_ = false;
 };
 
 }  // namespace Corvane

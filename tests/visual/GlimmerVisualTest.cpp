@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
+#include "platform/core/Camera.h"
 #include "platform/core/PreferenceStore.h"
+#include "platform/core/Screen.h"
 #include "platform/core/UI.h"
 #include "support/BoardBuilder.h"
 #include "visual/ExplotionVisual.h"
@@ -385,43 +387,62 @@ TEST_F(VisualLayer, GemsAtRestSleepUntilTheBoardOrFrozenTimeChanges) {
     EXPECT_TRUE(middle->animator->IsInState("wobble"));
 }
 
-TEST_F(VisualLayer, GemAnimatorsSleepUnderACoveringDialogAndCatchUpWhenItCloses) {
+TEST_F(VisualLayer, GemAnimatorsSleepUnderADialogsOpaquePartAndCatchUpWhenItCloses) {
+    // The board seen by a camera, and a canvas for the dialogs: one cell is 100 px.
+    Engine::Screen::width = 400;
+    Engine::Screen::height = 400;
+    auto* camera = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
+    camera->orthographicSize = 2;
+    auto* canvas = Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::Canvas>()->referenceResolution = {400, 400};
     UseGameTemplate(true);
     BuildShown({"AB"});
-    GemGridVisual* still = VisualAt(0, 0);
-    GemGridVisual* pulsing = VisualAt(1, 0);
+    GemGridVisual* left = VisualAt(0, 0);
+    GemGridVisual* right = VisualAt(1, 0);
+    board->GetGemGridPosition(0, 0)->SetOverflow(true);
     board->GetGemGridPosition(1, 0)->SetOverflow(true);
     Step(5);
-    ASSERT_TRUE(pulsing->animator->IsInState("overflow"));
-    EXPECT_FALSE(pulsing->animator->IsResting());
+    ASSERT_TRUE(right->animator->IsInState("overflow"));
+    EXPECT_FALSE(right->animator->IsResting());
 
-    // A modal panel that shows the board (the replay's input shield) changes nothing.
-    Engine::GameObject::Create("Shield")->AddComponent<Engine::UI::ModalPanel>();
+    // A dialog that hides nothing (the replay's input shield) changes nothing.
+    Engine::GameObject::Create("Shield", &canvas->transform)->AddComponent<Engine::UI::ModalPanel>();
     Step();
-    EXPECT_FALSE(layer->IsHidden());
-    EXPECT_FALSE(pulsing->animator->IsResting());
+    EXPECT_FALSE(right->animator->IsHidden());
 
-    auto* dialog = Engine::GameObject::Create("Dialog");
-    dialog->AddComponentWith<Engine::UI::ModalPanel>([](Engine::UI::ModalPanel& m) { m.covers = true; });
-    EXPECT_TRUE(layer->IsHidden());
-    EXPECT_TRUE(pulsing->animator->IsResting());
-    EXPECT_TRUE(still->animator->IsResting());
-    const float time = pulsing->animator->normalizedTime();
-    const Vector3 pose = pulsing->transform().localScale;
-    GemGridVisual* entered = layer->InsertGemGrid(board->GetGemGridPosition(1, 0)->GetGemGrid(), Vector3::zero());
+    // A panel from x = 165 px hides the right gem only; the left one, partly under it, still
+    // shows and keeps pulsing.
+    ASSERT_EQ(camera->WorldToScreenPoint(right->transform().position()).x, 250);  // 172 to 328 px at its largest
+    auto* dialog = Engine::GameObject::Create("Dialog", &canvas->transform);
+    auto* panel = Engine::GameObject::Create("Panel", &dialog->transform)->AddComponent<Engine::RectTransform>();
+    panel->Stretch(165, 0, 0, 0);
+    dialog->AddComponentWith<Engine::UI::ModalPanel>([&](Engine::UI::ModalPanel& m) { m.hides = panel; });
+    EXPECT_TRUE(right->animator->IsHidden());
+    EXPECT_TRUE(right->animator->IsResting());
+    EXPECT_FALSE(left->animator->IsHidden());
+    const float time = right->animator->normalizedTime();
+    const Vector3 pose = right->transform().localScale;
     Step(40);
-    EXPECT_EQ(pulsing->animator->normalizedTime(), time);
-    EXPECT_EQ(pulsing->transform().localScale, pose);
-    EXPECT_TRUE(entered->animator->IsHidden());
+    EXPECT_EQ(right->animator->normalizedTime(), time);  // no work while hidden
+    EXPECT_EQ(right->transform().localScale, pose);
+    EXPECT_FALSE(left->animator->IsResting());
+
+    // A panel that pops in hides a gem only once it has grown over it.
+    panel->transform().localScale = {0.2f, 1, 1};
+    Step();
+    EXPECT_FALSE(right->animator->IsHidden());
+    panel->transform().localScale = {1, 1, 1};
+    Step();
+    EXPECT_TRUE(right->animator->IsHidden());
+    Step(39);
 
     dialog->SetActive(false);
-    EXPECT_FALSE(layer->IsHidden());
-    EXPECT_FALSE(pulsing->animator->IsResting());
-    EXPECT_FALSE(entered->animator->IsHidden());
-    EXPECT_NEAR(pulsing->animator->normalizedTime(), time + 40 * kStep / 0.6f, 1e-4f);
-    EXPECT_NE(pulsing->transform().localScale, pose);
+    EXPECT_FALSE(right->animator->IsHidden());
+    EXPECT_FALSE(right->animator->IsResting());
+    EXPECT_NEAR(right->animator->normalizedTime(), time + 81 * kStep / 0.6f, 1e-4f);
+    EXPECT_NE(right->transform().localScale, pose);
     Step();
-    EXPECT_NEAR(pulsing->animator->normalizedTime(), time + 41 * kStep / 0.6f, 1e-4f);
+    EXPECT_NEAR(right->animator->normalizedTime(), time + 82 * kStep / 0.6f, 1e-4f);
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && gameObject_ && gameObject_->activeInHierarchy() && !destroying_;
 }
 
+void Component::Rest(const uint64_t* until) { World::Instance().SetResting(this, true, until); }
+void Component::Wake() { World::Instance().SetResting(this, false, nullptr); }
+
 RoutineHandle Component::StartRoutine(Routine routine) { return World::Instance().StartRoutine(this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle handle) { World::Instance().StopRoutine(handle); }
 void Component::StopAllRoutines() { World::Instance().StopAllRoutines(this); }
@@ -53,12 +56,14 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetAsLastSibling() {
     if (!parent_) return;
+    World::Instance().NoteHierarchyChange();  // the order raycasts and drawing meet siblings in
     std::erase(parent_->children_, this);
     parent_->children_.push_back(this);
 }
 
 void Transform::SetAsFirstSibling() {
     if (!parent_) return;
+    World::Instance().NoteHierarchyChange();  // the order raycasts and drawing meet siblings in
     std::erase(parent_->children_, this);
     parent_->children_.insert(parent_->children_.begin(), this);
 }

@@ -56,20 +56,14 @@ protected:
     Component() = default;
     // Skips Update from now on until Wake(); with `until`, also until *until differs from the
     // value it holds now (a counter its owner bumps whenever what this Update reads may change).
-    void Rest(const uint64_t* until = nullptr) {
-        resting_ = true;
-        restUntil_ = until;
-        restSeen_ = until ? *until : 0;
-    }
+    void Rest(const uint64_t* until = nullptr);
     // Updates again, from the next Update the world runs (still this frame when its turn is to come).
-    void Wake() { resting_ = false; }
+    void Wake();
 
 private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
-    const uint64_t* restUntil_ = nullptr;
-    uint64_t restSeen_ = 0;
     bool resting_ = false;
     bool enabled_ = true;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not

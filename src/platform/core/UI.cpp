@@ -36,10 +36,14 @@ Vector2 Canvas::CanvasToScreenPoint(Vector2 canvas) const { return canvas * scal
 
 // ---- layout ----
 
-UIFrame UIFrame::Child(const GameObject& o) const {
+namespace {
+// A child's frame, with the child's RectTransform (or none) already looked up.
+UIFrame ChildFrame(const UIFrame& parent, const GameObject& o, const RectTransform* rt) {
+    const Rect& local = parent.local;
+    const Vector2 origin = parent.origin, scale = parent.scale;
     UIFrame f;
     Vector3 ls = o.transform.localScale;
-    if (auto* rt = o.GetComponent<RectTransform>()) {
+    if (rt) {
         Vector2 pmin{local.x, local.y};
         Vector2 span{local.width, local.height};
         Vector2 amin{pmin.x + rt->anchorMin.x * span.x, pmin.y + rt->anchorMin.y * span.y};
@@ -57,6 +61,9 @@ UIFrame UIFrame::Child(const GameObject& o) const {
     f.scale = {scale.x * ls.x, scale.y * ls.y};
     return f;
 }
+}  // namespace
+
+UIFrame UIFrame::Child(const GameObject& o) const { return ChildFrame(*this, o, o.GetComponent<RectTransform>()); }
 
 Rect UIFrame::CanvasRect() const {
     float x0 = origin.x + scale.x * local.x, x1 = origin.x + scale.x * (local.x + local.width);
@@ -210,18 +217,31 @@ void Button::ApplyFeedback() {
 
 Event<> ModalPanel::OnCoverChanged;
 
-bool ModalPanel::AnyCovering() {
-    for (ModalPanel* m : World::Instance().FindObjectsOfType<ModalPanel>())
-        if (m->covers && m->isActiveAndEnabled()) return true;
-    return false;
+bool ModalPanel::HiddenScreenRects(std::vector<Rect>& out) {
+    out.clear();
+    bool open = false;
+    static std::vector<ModalPanel*> panels;
+    World::Instance().FindObjectsOfType(panels);
+    for (ModalPanel* m : panels) {
+        if (!m->hides || !m->isActiveAndEnabled()) continue;
+        open = true;
+        if (m->hides->gameObject()->activeInHierarchy()) {
+            Rect r = m->hides->ScreenRect();
+            Canvas* c = m->hides->canvas();
+            const float inset = m->hidesInset * (c ? c->scaleFactor() : 1.f);
+            r = {r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset};
+            if (r.width > 0 && r.height > 0) out.push_back(r);
+        }
+    }
+    return open;
 }
 
 void ModalPanel::OnEnable() {
-    if (covers) OnCoverChanged.Raise();
+    if (hides) OnCoverChanged.Raise();
 }
 
 void ModalPanel::OnDisable() {
-    if (covers) OnCoverChanged.Raise();
+    if (hides) OnCoverChanged.Raise();
 }
 
 }  // namespace UI
@@ -234,20 +254,81 @@ EventSystem::Kept EventSystem::kept_;
 
 namespace {
 
-GameObject* RaycastTree(GameObject* o, Vector2 canvasPoint, const UIFrame& frame) {
-    if (!o->activeInHierarchy() || o->IsDestroyed()) return nullptr;
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return nullptr;
-    auto& children = o->transform.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        GameObject* child = (*it)->gameObject();
-        if (!child->activeInHierarchy()) continue;
-        if (GameObject* hit = RaycastTree(child, canvasPoint, frame.Child(*child))) return hit;
+// One canvas's interface in the order a raycast meets it, kept while the hierarchy stands
+// (objects, their activity and components, sibling order): a frame's raycast then only places
+// the boxes, which may move every frame, and looks at them.
+struct RayNode {
+    const GameObject* object;
+    const RectTransform* rect;  // null: placed by its transform
+    int parent;                 // its parent's node; -1 for the canvas
+    uint32_t firstGraphic, graphicCount;
+    bool modal;
+};
+struct RayTree {
+    const Canvas* canvas = nullptr;
+    std::vector<RayNode> nodes;  // a node before its subtree, children in order
+    std::vector<const UI::Graphic*> graphics;  // active ones; raycastTarget is read at each ray
+    std::vector<UIFrame> frames;
+};
+struct RayTrees {
+    uint64_t version = ~uint64_t{0};
+    std::vector<RayTree> trees;
+};
+RayTrees& TheRayTrees() {
+    static RayTrees trees;
+    return trees;
+}
+
+void AddRayNodes(RayTree& tree, const GameObject* o, int parent) {
+    if (!o->activeInHierarchy() || o->IsDestroyed()) return;
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
+    RayNode node{o, o->GetComponent<RectTransform>(), parent, static_cast<uint32_t>(tree.graphics.size()), 0, false};
+    auto* modal = o->GetComponent<UI::ModalPanel>();
+    node.modal = modal && modal->isActiveAndEnabled();
+    for (auto& c : o->components())
+        if (auto* g = dynamic_cast<const UI::Graphic*>(c.get()); g && g->isActiveAndEnabled()) tree.graphics.push_back(g);
+    node.graphicCount = static_cast<uint32_t>(tree.graphics.size()) - node.firstGraphic;
+    const int self = static_cast<int>(tree.nodes.size());
+    tree.nodes.push_back(node);
+    for (Transform* child : o->transform.children()) AddRayNodes(tree, child->gameObject(), self);
+}
+
+RayTree& RayTreeOf(const Canvas* canvas) {
+    RayTrees& all = TheRayTrees();
+    if (all.version != World::Instance().hierarchyVersion()) {
+        all.version = World::Instance().hierarchyVersion();
+        for (RayTree& t : all.trees) t.canvas = nullptr;
     }
-    if (auto* modal = o->GetComponent<UI::ModalPanel>(); modal && modal->isActiveAndEnabled()) return o;
-    if (!frame.CanvasRect().Contains(canvasPoint)) return nullptr;
-    for (auto& c : o->components()) {
-        auto* g = dynamic_cast<UI::Graphic*>(c.get());
-        if (g && g->raycastTarget && g->isActiveAndEnabled()) return o;
+    RayTree* free = nullptr;
+    for (RayTree& t : all.trees) {
+        if (t.canvas == canvas) return t;
+        if (!t.canvas && !free) free = &t;
+    }
+    if (!free) free = &all.trees.emplace_back();
+    free->canvas = canvas;
+    free->nodes.clear();
+    free->graphics.clear();
+    AddRayNodes(*free, canvas->gameObject(), -1);
+    return *free;
+}
+
+// The topmost object of the canvas at `canvasPoint`: children before their parent, the last
+// child first (the reverse of the nodes' order).
+const GameObject* RaycastCanvas(const Canvas* canvas, Vector2 canvasPoint) {
+    RayTree& tree = RayTreeOf(canvas);
+    const size_t n = tree.nodes.size();
+    tree.frames.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const RayNode& node = tree.nodes[i];
+        tree.frames[i] = node.parent < 0 ? UIFrame::ForCanvas(canvas)
+                                         : ChildFrame(tree.frames[static_cast<size_t>(node.parent)], *node.object, node.rect);
+    }
+    for (size_t i = n; i-- > 0;) {
+        const RayNode& node = tree.nodes[i];
+        if (node.modal) return node.object;
+        if (node.graphicCount == 0 || !tree.frames[i].CanvasRect().Contains(canvasPoint)) continue;
+        for (uint32_t g = 0; g < node.graphicCount; ++g)
+            if (tree.graphics[node.firstGraphic + g]->raycastTarget) return node.object;
     }
     return nullptr;
 }
@@ -258,7 +339,7 @@ GameObject* EventSystem::Raycast(Vector2 screen) {
     const std::vector<Canvas*>& canvases = SortedCanvases();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* c = *it;
-        if (GameObject* hit = RaycastTree(c->gameObject(), c->ScreenToCanvasPoint(screen), UIFrame::ForCanvas(c))) return hit;
+        if (const GameObject* hit = RaycastCanvas(c, c->ScreenToCanvasPoint(screen))) return const_cast<GameObject*>(hit);
     }
     return nullptr;
 }
@@ -340,6 +421,7 @@ void EventSystem::Reset() {
     pressed_ = nullptr;
     hovered_ = nullptr;
     kept_ = {};
+    TheRayTrees() = {};
 }
 
 }  // namespace Engine

@@ -201,14 +201,18 @@ public:
     // What Return presses while this is the open dialog and no button holds the keyboard focus
     // (the dialog's first button); none: Return does nothing here.
     class Button* defaultButton = nullptr;
-    // The dialog hides what lies beneath it (its backdrop covers the whole screen), so a board
-    // under it may stop animating. Set it before the panel is first enabled.
-    bool covers = false;
+    // The opaque part of the dialog (its panel, or a backdrop over the whole screen): what lies
+    // wholly beneath it cannot be seen, so a board there may stop animating it. Set it before the
+    // panel is first enabled; none: the dialog hides nothing.
+    RectTransform* hides = nullptr;
+    // Canvas units at its edges that still show what lies beneath (rounded corners).
+    float hidesInset = 0;
 
-    // Raised when a covering panel opens or closes.
+    // Raised when a dialog that hides something opens or closes.
     static Event<> OnCoverChanged;
-    // Whether a covering panel is open.
-    static bool AnyCovering();
+    // The screen boxes (pixels, origin bottom-left) hidden by the open dialogs, into `out`;
+    // whether such a dialog is open (while it pops in it may hide nothing yet).
+    static bool HiddenScreenRects(std::vector<Rect>& out);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -52,6 +52,7 @@ void World::Reset() {
     w.unstarted_.clear();
     w.stepsPerFrame = 1;
     w.updatable_.clear();
+    w.gates_.clear();
     w.delayedDestroys_.clear();
     w.scenes_.clear();
     w.active_ = Scene{};
@@ -111,13 +112,13 @@ void World::RunUpdates() {
     size_t count = updatable_.size();
     bool sawEmpty = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = updatable_[i];
-        if (!c) continue;
-        if (c->resting_) {
-            if (!c->restUntil_ || *c->restUntil_ == c->restSeen_) continue;
-            c->resting_ = false;
+        if (gates_[i].resting) {
+            if (!gates_[i].until || *gates_[i].until == gates_[i].seen) continue;
+            gates_[i].resting = false;
+            updatable_[i]->resting_ = false;
         }
-        if (c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) {
+        Component* c = updatable_[i];
+        if (c && c->started_ && c->enabled_ && !c->destroying_ && c->gameObject_->activeInHierarchy_) {
             c->Update();
             sawEmpty = sawEmpty || c->updateIsEmpty_;
         }
@@ -126,9 +127,23 @@ void World::RunUpdates() {
 }
 
 void World::CompactUpdatable() {
-    std::erase_if(updatable_, [](Component* c) { return !c || c->updateIsEmpty_; });
-    for (size_t i = 0; i < updatable_.size(); ++i) updatable_[i]->updateSlot_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < updatable_.size(); ++i) {
+        Component* c = updatable_[i];
+        if (!c || c->updateIsEmpty_) continue;
+        c->updateSlot_ = kept;
+        gates_[kept] = gates_[i];
+        updatable_[kept++] = c;
+    }
+    updatable_.resize(kept);
+    gates_.resize(kept);
     updatableHoles_ = 0;
+}
+
+void World::SetResting(Component* c, bool resting, const uint64_t* until) {
+    c->resting_ = resting;
+    if (c->updateSlot_ >= updatable_.size() || updatable_[c->updateSlot_] != c) return;
+    gates_[c->updateSlot_] = {resting ? until : nullptr, resting && until ? *until : 0, resting};
 }
 
 void World::CompactComponents() {
@@ -153,6 +168,7 @@ void World::OnComponentAttached(Component* c) {
     unstarted_.push_back(c);
     c->updateSlot_ = updatable_.size();
     updatable_.push_back(c);
+    gates_.emplace_back();
     if (building_)
         pendingCreate_.push_back(c);
     else
@@ -397,6 +413,7 @@ void World::FlushDestroys(DestroyScratch& scratch) {
             components_[c->worldSlot_] = nullptr;
             if (c->updateSlot_ < updatable_.size() && updatable_[c->updateSlot_] == c) {
                 updatable_[c->updateSlot_] = nullptr;
+                gates_[c->updateSlot_] = {};
                 ++updatableHoles_;
             }
         }

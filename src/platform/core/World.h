@@ -107,6 +107,7 @@ public:
     // Lifecycle plumbing used by GameObject.
     void OnComponentAttached(Component* component);
     void SetComponentActive(Component* component, bool active);
+    void SetResting(Component* component, bool resting, const uint64_t* until);
 
     ~World();
 
@@ -176,6 +177,14 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Component*> unstarted_;
     std::vector<Component*> updatable_;  // creation order, without those whose Update does nothing
+    // Beside each place of updatable_: whether it rests (and on which counter), so a frame walks
+    // past resting components without touching them.
+    struct UpdateGate {
+        const uint64_t* until = nullptr;
+        uint64_t seen = 0;
+        bool resting = false;
+    };
+    std::vector<UpdateGate> gates_;
     size_t objectHoles_ = 0, componentHoles_ = 0, updatableHoles_ = 0;
     uint64_t hierarchyVersion_ = 0;
     void CompactObjects();

@@ -96,8 +96,8 @@ void SampleAdOverlay::Build() {
 
     auto* backdrop = UI::Filler(root->gameObject(), "Backdrop");
     Box(backdrop, Color::Hex(0x0B1020), false);
-    backdrop->AddComponentWith<UI::ModalPanel>([this](UI::ModalPanel& m) {
-        m.covers = true;
+    backdrop->AddComponentWith<UI::ModalPanel>([this, backdrop](UI::ModalPanel& m) {
+        m.hides = backdrop->GetComponent<RectTransform>();  // opaque over the whole screen
         m.onBack = [this] { Back(); };
     });
 

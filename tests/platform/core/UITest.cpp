@@ -137,6 +137,24 @@ TEST_F(UITest, ModalDialogBlocksEverythingBeneathButNotItsOwnButtons) {
     EXPECT_FALSE(EventSystem::IsPointerOverUI({300, 600}));
 }
 
+TEST_F(UITest, RaycastsFollowMovedBoxesSiblingOrderAndSwitchedOffTargets) {
+    // What a raycast keeps between frames must not hide what changed without a new object.
+    UI::Button* low = MakeButton("Low", {100, 100});
+    UI::Button* high = MakeButton("High", {120, 100});
+    Step();
+    EXPECT_EQ(EventSystem::ButtonAt({110, 100}), high);  // the later sibling lies on top
+    high->transform().SetAsFirstSibling();
+    EXPECT_EQ(EventSystem::ButtonAt({110, 100}), low);
+    low->GetComponent<RectTransform>()->anchoredPosition.y += 200;
+    EXPECT_EQ(EventSystem::ButtonAt({110, 100}), high);
+    EXPECT_EQ(EventSystem::ButtonAt({110, 300}), low);
+    low->transform().localScale = {0.5f, 0.5f, 1};
+    EXPECT_EQ(EventSystem::ButtonAt({140, 300}), nullptr);
+    EXPECT_EQ(EventSystem::ButtonAt({110, 300}), low);
+    low->GetComponent<UI::Image>()->raycastTarget = false;
+    EXPECT_EQ(EventSystem::ButtonAt({110, 300}), nullptr);
+}
+
 TEST_F(UITest, FeedbackFollowsHoverPressAndDisabledState) {
     auto* tinted = MakeButton("Tinted", {100, 100});
     auto* swapped = MakeButton("Swapped", {100, 300});
