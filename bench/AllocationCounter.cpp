@@ -12,6 +12,12 @@ void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* p, size_t size);
 void __libc_free(void* p);
+// From <malloc.h>, which cannot be included beside the definitions below.
+struct mallinfo2 {
+    size_t arena, ordblks, smblks, hblks, hblkhd, usmblks, fsmblks, uordblks, fordblks, keepcost;
+};
+struct mallinfo2 mallinfo2();
+int malloc_trim(size_t pad);
 }
 
 namespace {
@@ -35,6 +41,11 @@ void CountMallocsHere() {
     g_countedThread.store(pthread_self());
     g_counting.store(true);
 }
+size_t HeapBytesInUse() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;  // small blocks and mapped ones
+}
+void ReturnFreeHeapMemory() { malloc_trim(0); }
 }  // namespace Bench
 
 extern "C" {

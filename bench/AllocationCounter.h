@@ -13,6 +13,11 @@ size_t AllocationCount();
 size_t MallocCount();
 void CountMallocsHere();
 
+// The bytes the C library's heap holds in use (every thread's arenas), and a call that gives the
+// heap's free pages back to the system (glibc's malloc_trim).
+size_t HeapBytesInUse();
+void ReturnFreeHeapMemory();
+
 // Reports the allocations per iteration made while it is alive.
 class AllocationScope {
 public:

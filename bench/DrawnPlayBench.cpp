@@ -111,6 +111,7 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
         EventSystem::Process();
     };
     world.hooks.render = [&] { renderer->Render(); };
+    world.hooks.prepare = [&] { renderer->Render(false); };  // as a window run draws a scene it builds
     const std::string name = Corvane::Loader::SceneName(scene);
     world.LoadSceneImmediate(name);
     world.Step(1.f / 60);  // the start's first frame, which the first-frame figure covers
@@ -179,6 +180,11 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
         state.counters["wall_max_us"] = *std::max_element(walls.begin(), walls.end());
         state.counters["rss_mb_10pct"] = rssAtTenth;
         state.counters["rss_mb_end"] = ResidentMegabytes();
+        // What of that the heap holds for the game, and what is left once the C library gives
+        // the free pages of its heap back: the rest of the difference is the heap's holes.
+        state.counters["heap_mb_end"] = static_cast<double>(Bench::HeapBytesInUse()) / (1024.0 * 1024.0);
+        Bench::ReturnFreeHeapMemory();
+        state.counters["rss_mb_trimmed"] = ResidentMegabytes();
     }
     PreferenceStore::SetBackgroundSaving(false);
     World::Reset();
@@ -191,7 +197,9 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
 }
 
 // Ten game-minutes each; classic also for half an hour, where memory growth would show in
-// `rss_mb_10pct` and `rss_mb_end` (resident memory at a tenth of the run and at its end).
+// `rss_mb_10pct` and `rss_mb_end` (resident memory at a tenth of the run and at its end), beside
+// `heap_mb_end` (what the heap holds in use then) and `rss_mb_trimmed` (resident once the heap's
+// free pages are given back).
 void BM_DrawnPlay_Menu(benchmark::State& state) { DrawnPlay(state, Scene::MainMenuScene); }
 BENCHMARK(BM_DrawnPlay_Menu)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
 

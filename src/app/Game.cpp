@@ -196,6 +196,12 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
         self->drewLastFrame_ = (!o.headless && self->drawFrame_) || (!o.screenshot.empty() && last);
         if (self->drewLastFrame_) self->renderer()->Render();
     };
+    // A window draws a new scene once as it is built (the frame that builds it has time to
+    // spare), so the first frame it shows of it makes no pictures; a headless run draws only its
+    // screenshot.
+    world.hooks.prepare = [self] {
+        if (!self->options_.headless && self->drawFrame_) self->renderer()->Render(false);
+    };
     if (options.autoplay) RegisterAutoPlayers();
     StartAudio(options);
     world.LoadSceneImmediate(run->options_.scene);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,13 @@ public:
     int height() const;
     // Whether the DejaVu fonts were found (without them texts are not drawn, with one warning).
     bool HasFonts() const;
+    // Pictures made at their drawn size in software (scaled, turned and composed copies, finished
+    // labels): how many were made since the renderer was created, and how many it keeps now.
+    struct MadeFigures {
+        uint64_t made = 0;
+        size_t kept = 0;
+    };
+    MadeFigures madeFigures() const;
 
     struct Impl;
 

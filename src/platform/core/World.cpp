@@ -494,6 +494,7 @@ void World::ApplySceneSwitch() {
         if (o && !o->transform.parent() && !o->dontDestroyOnLoad_) DestroyObject(o.get(), 0);
     FlushDestroys();
     BuildScene(name);
+    if (hooks.prepare) hooks.prepare();
 }
 
 void World::BuildScene(const std::string& name) {

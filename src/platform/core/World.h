@@ -20,6 +20,9 @@ struct Scene {
 struct FrameHooks {
     std::function<void()> pollInput;
     std::function<void()> render;
+    // After a frame's scene switch has built the next scene: a run that draws may draw it once
+    // unseen there, so the scene's first shown frame finds its pictures and labels made.
+    std::function<void()> prepare;
 };
 
 // Owns every live object, runs the lifecycle calls, routines, deferred destroys and scene loads.

@@ -35,7 +35,10 @@ struct Renderer::Impl {
     SDL_Window* window = nullptr;    // not owned
     int width = 0, height = 0;
     int64_t frame = 0;
-    // Texts, layouts and made pictures unused this many frames are dropped.
+    // Texts, layouts and made pictures unused this many frames are dropped. A big made picture
+    // or finished label drawn in one frame only (a panel scaling in) goes once unused for two
+    // frames, so an animation does not keep a copy of every size; small ones (sparks turned to
+    // every angle step) are kept for the next one.
     static constexpr int64_t kKeepFrames = 120;
 
     // A texture ready to copy, with its size and whether every pixel of it is opaque.
@@ -44,6 +47,10 @@ struct Renderer::Impl {
         int w = 0, h = 0;
         bool opaque = false;
     };
+    static constexpr int kBigPixels = 128 * 128;
+    bool Stale(const Picture& p, int64_t lastUsed, int64_t made) const {
+        return frame - lastUsed > (lastUsed == made && p.w * p.h >= kBigPixels ? 1 : kKeepFrames);
+    }
     struct TextureEntry {
         std::weak_ptr<const Engine::Image> image;
         uint64_t version = 0;
@@ -75,9 +82,12 @@ struct Renderer::Impl {
     };
     struct MadeEntry {
         Picture picture;
-        int64_t lastUsed = 0;
+        int64_t lastUsed = 0, made = 0;
     };
     std::unordered_map<MadeKey, MadeEntry, MadeKeyHash> made;
+    uint64_t madeCount = 0;  // made pictures and finished labels, since the start
+    // Marks a made picture used this frame (and kept while the backdrop it went into is restored).
+    const Picture& Use(MadeEntry& entry);
     bool makeCopies = false;  // drawing in software: a window's GPU scales for free
 
     struct TextEntry {
@@ -158,7 +168,7 @@ struct Renderer::Impl {
     };
     struct Label {
         Picture picture;
-        int64_t lastUsed = 0;
+        int64_t lastUsed = 0, made = 0;
     };
     std::unordered_map<LabelKey, Label, LabelKeyHash> labels;
     // Where a word (or its shadow) of a finished label lands, in whole target pixels.
@@ -222,6 +232,9 @@ struct Renderer::Impl {
     // The target's pixels after the first `backdropCalls` calls of the last frames that drew them.
     std::vector<Uint8> backdrop;
     size_t backdropCalls = 0;
+    // The made pictures the backdrop was drawn with: restoring it uses them too, so they stay.
+    std::vector<MadeEntry*> backdropMade;
+    bool drawingBackdrop = false;
     void CopyBackdrop(bool save);
     void DrawCall(const WorldCall& call, const WorldToPixel& toPixel);
     std::vector<SpriteRenderer*> sprites;

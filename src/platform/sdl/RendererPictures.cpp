@@ -118,10 +118,16 @@ Renderer::Impl::Picture Renderer::Impl::Upload(const SDL_Surface* pixels) {
     return p;
 }
 
+const Renderer::Impl::Picture& Renderer::Impl::Use(MadeEntry& entry) {
+    entry.lastUsed = frame;
+    if (drawingBackdrop) backdropMade.push_back(&entry);
+    return entry.picture;
+}
+
 Renderer::Impl::Picture Renderer::Impl::Remember(const MadeKey& key, SDL_Surface* pixels) {
     Picture p = Upload(pixels);
     if (pixels) SDL_FreeSurface(pixels);
-    if (p.texture) made[key] = MadeEntry{p, frame};
+    if (p.texture) Use(made[key] = MadeEntry{p, frame, frame}), ++madeCount;
     return p;
 }
 
@@ -171,10 +177,7 @@ Renderer::Impl::TextureEntry::Level& Renderer::Impl::LevelFor(TextureEntry& e, f
 
 Renderer::Impl::Picture Renderer::Impl::Scaled(const TextureEntry& e, size_t level, SDL_Rect src, int w, int h) {
     MadeKey key{e.generation, {0, static_cast<int>(level), src.x, src.y, src.w, src.h, w, h}};
-    if (auto it = made.find(key); it != made.end()) {
-        it->second.lastUsed = frame;
-        return it->second.picture;
-    }
+    if (auto it = made.find(key); it != made.end()) return Use(it->second);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
     if (out) Stretch(e.levels[level].pixels, src, out, SDL_Rect{0, 0, w, h});
     return Remember(key, out);
@@ -192,10 +195,7 @@ int Renderer::Impl::AngleStep(double angle, int size) {
 
 Renderer::Impl::Picture Renderer::Impl::Rotated(const TextureEntry& e, size_t level, int w, int h, int degrees, int flip) {
     MadeKey key{e.generation, {2, static_cast<int>(level), w, h, degrees, flip}};
-    if (auto it = made.find(key); it != made.end()) {
-        it->second.lastUsed = frame;
-        return it->second.picture;
-    }
+    if (auto it = made.find(key); it != made.end()) return Use(it->second);
     const TextureEntry::Level& from = e.levels[level];
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
     if (!sized) return {};
@@ -255,10 +255,7 @@ Renderer::Impl::Picture Renderer::Impl::Sliced(const TextureEntry& e, const SDL_
         key.values[7 + 2 * i] = src[i].x, key.values[8 + 2 * i] = src[i].w;
         key.values[13 + 2 * i] = src[3 * i].y, key.values[14 + 2 * i] = src[3 * i].h;
     }
-    if (auto it = made.find(key); it != made.end()) {
-        it->second.lastUsed = frame;
-        return it->second.picture;
-    }
+    if (auto it = made.find(key); it != made.end()) return Use(it->second);
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dx[3], dy[3], 32, kFormat);
     if (out) {
         // The pieces meet at whole pixels without overlapping, so each is copied as it is.
@@ -283,7 +280,7 @@ void Renderer::Impl::EvictPictures() {
         }
     }
     for (auto it = made.begin(); it != made.end();) {
-        if (frame - it->second.lastUsed > kKeepFrames) {
+        if (Stale(it->second.picture, it->second.lastUsed, it->second.made)) {
             SDL_DestroyTexture(it->second.picture.texture);
             it = made.erase(it);
         } else {

@@ -134,6 +134,7 @@ void Renderer::Impl::RefreshSize() {
 int Renderer::width() const { return impl_->width; }
 int Renderer::height() const { return impl_->height; }
 bool Renderer::HasFonts() const { return !impl_->fontData[0].empty(); }
+Renderer::MadeFigures Renderer::madeFigures() const { return {impl_->madeCount, impl_->made.size() + impl_->labels.size()}; }
 
 void Renderer::Render(bool present) {
     impl_->Render();
@@ -221,7 +222,7 @@ void Renderer::Impl::EvictTexts() {
     }
     EvictPictures();
     for (auto it = labels.begin(); it != labels.end();) {
-        if (frame - it->second.lastUsed > kKeepFrames) {
+        if (Stale(it->second.picture, it->second.lastUsed, it->second.made)) {
             SDL_DestroyTexture(it->second.picture.texture);
             it = labels.erase(it);
         } else {
@@ -477,7 +478,8 @@ bool Renderer::Impl::DrawLabel(uint64_t layout, Color color, int shadow, float a
         Picture picture = Upload(out);
         SDL_FreeSurface(out);
         if (!picture.texture) return false;
-        it = labels.emplace(key, Label{picture, frame}).first;
+        it = labels.emplace(key, Label{picture, frame, frame}).first;
+        ++madeCount;
     }
     it->second.lastUsed = frame;
     const Picture& p = it->second.picture;
@@ -564,16 +566,24 @@ void Renderer::Impl::DrawWorld(Color clear) {
     size_t start = 0;
     if (backdropCalls > 0 && backdropCalls <= stable) {
         CopyBackdrop(false);
+        for (MadeEntry* used : backdropMade) used->lastUsed = frame;
         start = backdropCalls;
     } else {
         backdropCalls = 0;
+        backdropMade.clear();
         SDL_SetRenderDrawColor(renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
         SDL_RenderClear(renderer);
     }
+    // What is drawn below `stable` goes into the backdrop, and its made pictures with it.
+    drawingBackdrop = start < stable;
     for (size_t i = start; i < calls.size(); ++i) {
-        if (i == stable && stable > backdropCalls) CopyBackdrop(true), backdropCalls = stable;
+        if (i == stable) {
+            drawingBackdrop = false;
+            if (stable > backdropCalls) CopyBackdrop(true), backdropCalls = stable;
+        }
         DrawCall(calls[i], toPixel);
     }
+    drawingBackdrop = false;
     if (stable == calls.size() && stable > backdropCalls) CopyBackdrop(true), backdropCalls = stable;
     std::swap(calls, lastCalls);
     lastClear = clear;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -257,3 +258,37 @@ TEST_F(LifecycleTest, LoadingASceneRunsItsBuilderAsABuild) {
 }
 
 }  // namespace
+
+namespace {
+
+size_t Position(const std::string& call) {
+    return static_cast<size_t>(std::find(g_calls.begin(), g_calls.end(), call) - g_calls.begin());
+}
+
+}  // namespace
+
+// A run that draws draws a new scene once as the switch builds it: after the old scene is gone
+// and the new one is awake, before anything of it starts; frames without a switch prepare nothing.
+TEST_F(LifecycleTest, ASwitchedSceneIsPreparedOnceBuiltAndBeforeItStarts) {
+    world().RegisterScene("A", 0, [] { GameObject::Create("a")->AddComponent<Recorder>("a"); });
+    world().RegisterScene("B", 1, [] { GameObject::Create("b")->AddComponent<Recorder>("b"); });
+    world().LoadSceneImmediate("A");
+    std::vector<std::string> prepared;
+    world().hooks.prepare = [&] {
+        prepared.push_back(world().GetActiveScene().name);
+        g_calls.push_back("prepare");
+    };
+    Step();
+    Step();
+    EXPECT_TRUE(prepared.empty());
+    world().LoadScene("B");
+    g_calls.clear();
+    Step();
+    Step();
+    EXPECT_EQ(prepared, std::vector<std::string>{"B"});
+    ASSERT_LT(Position("prepare"), g_calls.size());
+    EXPECT_LT(Position("a.OnDestroy"), Position("prepare"));
+    EXPECT_LT(Position("b.OnEnable"), Position("prepare"));
+    EXPECT_LT(Position("prepare"), Position("b.Start"));
+    EXPECT_LT(Position("b.Start"), g_calls.size());
+}

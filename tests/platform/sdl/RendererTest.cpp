@@ -396,6 +396,53 @@ TEST_F(RendererTest, AFrameDrawnAfterOthersMatchesTheSameFrameDrawnAfresh) {
     }
 }
 
+// A picture under the kept backdrop is in use while the backdrop is restored: its copy stays, so
+// when the backdrop has to be drawn again, long after, nothing is made again.
+TEST_F(RendererTest, APictureUnderTheKeptBackdropStaysMade) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = std::make_shared<Image>(16, 16, Image::Pack(40, 120, 200, 255));
+    SpriteRenderer* back = Box({0, 0, 0}, Color::White(), 0);
+    back->sprite = sprite;
+    back->size = {13.7f, 7.3f};  // drawn scaled: a copy made at that size
+    renderer->Render();
+    const uint64_t made = renderer->madeFigures().made;
+    EXPECT_EQ(made, 1u);
+    for (int i = 0; i < 400; ++i) {  // the backdrop is restored frame after frame
+        Step();
+        renderer->Render();
+    }
+    Camera::main()->backgroundColor = Color::Hex(0x102030);  // so it is drawn anew
+    Step();
+    renderer->Render();
+    EXPECT_EQ(renderer->madeFigures().made, made);
+    EXPECT_EQ(renderer->madeFigures().kept, 1u);
+}
+
+// A big picture drawn at a new size every frame (a panel scaling in) keeps no copy of each size;
+// small ones (a spark turned through angle steps) are kept for the next time.
+TEST_F(RendererTest, CopiesOfABigPictureAtPassingSizesAreNotKept) {
+    renderer.reset();
+    renderer = Renderer::CreateHeadless(400, 400);  // 40 pixels a unit
+    ASSERT_NE(renderer, nullptr);
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image = std::make_shared<Image>(16, 16, Image::Pack(200, 80, 40, 255));
+    SpriteRenderer* panel = Box({0, 0, 0}, Color::White(), 0);
+    panel->sprite = sprite;
+    SpriteRenderer* spark = Box({3, 3, 0}, Color::White(), 1);
+    spark->sprite = sprite;
+    spark->size = {1, 1};
+    for (int i = 1; i <= 30; ++i) {
+        panel->size = {4 + 0.05f * i, 4 + 0.05f * i};  // 162 .. 220 pixels
+        spark->transform().localRotation = 7.f * i;
+        Step();
+        renderer->Render();
+    }
+    Renderer::MadeFigures figures = renderer->madeFigures();
+    EXPECT_EQ(figures.made, 60u);
+    EXPECT_GE(figures.kept, 30u);  // every turned spark
+    EXPECT_LE(figures.kept, 32u);  // and the panel's last sizes only
+}
+
 // Drawing in software, a turned sprite is a copy made once per angle step: it must still turn
 // clockwise on screen about its centre, the way the transform's rotation says.
 TEST_F(RendererTest, TurnedSpriteTurnsAboutItsCentre) {
