@@ -15,6 +15,9 @@ namespace Engine {
 class GameObject;
 class Transform;
 class World;
+namespace UI {
+class Graphic;
+}
 
 // Base of every behaviour. The lifecycle calls are made by the world in a fixed order.
 class Component {
@@ -47,6 +50,8 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // The component as a UI graphic, or null: cheaper than a dynamic_cast for raycasts.
+    virtual const UI::Graphic* AsGraphic() const { return nullptr; }
 
     // Resting: the world skips this component's Update, which has nothing to do until something
     // wakes it (Wake, or a change of the counter it rests on).

@@ -286,7 +286,7 @@ void AddRayNodes(RayTree& tree, const GameObject* o, int parent) {
     auto* modal = o->GetComponent<UI::ModalPanel>();
     node.modal = modal && modal->isActiveAndEnabled();
     for (auto& c : o->components())
-        if (auto* g = dynamic_cast<const UI::Graphic*>(c.get()); g && g->isActiveAndEnabled()) tree.graphics.push_back(g);
+        if (const UI::Graphic* g = c->AsGraphic(); g && g->isActiveAndEnabled()) tree.graphics.push_back(g);
     node.graphicCount = static_cast<uint32_t>(tree.graphics.size()) - node.firstGraphic;
     const int self = static_cast<int>(tree.nodes.size());
     tree.nodes.push_back(node);

@@ -98,6 +98,7 @@ class Graphic : public Component {
 public:
     Color color = Color::White();
     bool raycastTarget = true;
+    const Graphic* AsGraphic() const override { return this; }
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
     // Multiplied into `color` when drawn (the button's pressed and disabled feedback).
     Color tint = Color::White();
