@@ -112,6 +112,7 @@ void World::RunUpdates() {
     size_t count = updatable_.size();
     bool sawEmpty = false;
     for (size_t i = 0; i < count; ++i) {
+        if (gates_[i].inactive) continue;
         if (gates_[i].resting) {
             if (!gates_[i].until || *gates_[i].until == gates_[i].seen) continue;
             gates_[i].resting = false;
@@ -142,8 +143,11 @@ void World::CompactUpdatable() {
 
 void World::SetResting(Component* c, bool resting, const uint64_t* until) {
     c->resting_ = resting;
-    if (c->updateSlot_ >= updatable_.size() || updatable_[c->updateSlot_] != c) return;
-    gates_[c->updateSlot_] = {resting ? until : nullptr, resting && until ? *until : 0, resting};
+    if (UpdateGate* gate = GateOf(c)) {
+        gate->until = resting ? until : nullptr;
+        gate->seen = resting && until ? *until : 0;
+        gate->resting = resting;
+    }
 }
 
 void World::CompactComponents() {
@@ -168,7 +172,7 @@ void World::OnComponentAttached(Component* c) {
     unstarted_.push_back(c);
     c->updateSlot_ = updatable_.size();
     updatable_.push_back(c);
-    gates_.emplace_back();
+    gates_.emplace_back().inactive = !c->enabled_ || !c->gameObject_->activeInHierarchy_;
     if (building_)
         pendingCreate_.push_back(c);
     else
@@ -183,6 +187,7 @@ void World::RunCreate(Component* c) {
 
 void World::SetComponentActive(Component* c, bool active) {
     NoteHierarchyChange();
+    if (UpdateGate* gate = GateOf(c)) gate->inactive = !active;
     if (!c->awoken_) return;  // its queued create runs OnEnable if it is still active then
     if (active && !c->enableCalled_) {
         c->enableCalled_ = true;

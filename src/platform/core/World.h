@@ -177,13 +177,17 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<Component*> unstarted_;
     std::vector<Component*> updatable_;  // creation order, without those whose Update does nothing
-    // Beside each place of updatable_: whether it rests (and on which counter), so a frame walks
-    // past resting components without touching them.
+    // Beside each place of updatable_: whether it rests (and on which counter), or is switched
+    // off or on an inactive object, so a frame walks past those without touching them.
     struct UpdateGate {
         const uint64_t* until = nullptr;
         uint64_t seen = 0;
         bool resting = false;
+        bool inactive = false;
     };
+    UpdateGate* GateOf(Component* c) {
+        return c->updateSlot_ < updatable_.size() && updatable_[c->updateSlot_] == c ? &gates_[c->updateSlot_] : nullptr;
+    }
     std::vector<UpdateGate> gates_;
     size_t objectHoles_ = 0, componentHoles_ = 0, updatableHoles_ = 0;
     uint64_t hierarchyVersion_ = 0;

@@ -37,6 +37,20 @@ public:
     bool spawned = false;
 };
 
+// Rests after each update until `counter` changes; bumps `bump` (when set) in its own update.
+class Sleeper : public Component {
+public:
+    std::string tag;
+    const uint64_t* counter = nullptr;
+    uint64_t* bump = nullptr;
+    void Update() override {
+        g_calls.push_back(tag + ".Update");
+        if (bump) ++*bump;
+        Rest(counter);
+    }
+    void WakeNow() { Wake(); }
+};
+
 class LifecycleTest : public Testing::WorldFixture {
 protected:
     void SetUp() override {
@@ -86,6 +100,51 @@ TEST_F(LifecycleTest, DeactivatingAParentDisablesChildrenAndDelaysStart) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable"}));
     EXPECT_FALSE(child->activeInHierarchy());
     EXPECT_TRUE(child->activeSelf());
+}
+
+TEST_F(LifecycleTest, UpdatesFollowEverySwitchOfEnabledActiveAndParent) {
+    auto* hidden = GameObject::Create("hidden");
+    hidden->SetActive(false);
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Step();
+    g_calls.clear();
+    r->SetEnabled(false);
+    Step();
+    r->SetEnabled(true);
+    Step();
+    go->transform.SetParent(&hidden->transform);
+    Step();
+    hidden->SetActive(true);
+    Step();
+    hidden->SetActive(false);
+    go->transform.SetParent(nullptr);
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.OnDisable", "r.OnEnable", "r.Update", "r.OnDisable", "r.OnEnable",
+                                                 "r.Update", "r.OnDisable", "r.OnEnable", "r.Update"}));
+}
+
+TEST_F(LifecycleTest, ARestingComponentWakesOnItsCounterStillThisFrameWhenItsTurnIsToCome) {
+    uint64_t counter = 0;
+    auto* first = GameObject::Create("first")->AddComponent<Sleeper>();
+    auto* second = GameObject::Create("second")->AddComponent<Sleeper>();
+    first->tag = "first";
+    second->tag = "second";
+    second->counter = &counter;
+    Step();
+    g_calls.clear();
+    Step(3);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(second->IsResting());
+    first->bump = &counter;
+    first->WakeNow();  // it updates before the second, and bumps the counter the second rests on
+    Step();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"first.Update", "second.Update"}));
+    first->bump = nullptr;
+    ++counter;  // between frames: both look again, the first only when woken
+    g_calls.clear();
+    Step(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"second.Update"}));
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsAndDestroysChildren) {
