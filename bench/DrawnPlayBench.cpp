@@ -49,11 +49,15 @@ struct ScreenFinder {
         world.FindObjectsOfType(fades);
         for (auto* f : fades)
             if (f->isActiveAndEnabled() && f->saturation != 0) return "fade";
+        Engine::UI::ModalPanel* top = TopDialog(world);
+        return top ? top->gameObject()->name : std::string();
+    }
+    Engine::UI::ModalPanel* TopDialog(Engine::World& world) {
         world.FindObjectsOfType(dialogs);
         Engine::UI::ModalPanel* top = nullptr;
         for (auto* d : dialogs)
             if (d->isActiveAndEnabled()) top = d;
-        return top ? top->gameObject()->name : std::string();
+        return top;
     }
 };
 
@@ -80,8 +84,9 @@ double DrawnThreadCpuMicroseconds() {
 // counts apart, as `build_max_us`. The frames with a dialog open or the grey fade on are also
 // counted by what they showed, as `<dialog>_mean_us`, `_p99_us`, `_max_us`, `_frames` (the
 // dialog's root object, or `fade`).
-// Twenty seconds after the player has left the scene it is loaded again.
-void DrawnPlay(benchmark::State& state, Scene scene) {
+// Twenty seconds after the player has left the scene it is loaded again. With `answersOnly` the
+// player only answers dialogs and taps nothing on the board.
+void DrawnPlay(benchmark::State& state, Scene scene, bool answersOnly = false) {
     const int frames = static_cast<int>(state.range(0)) * 60 * 60;
     using namespace Engine;
     World::Reset();
@@ -105,9 +110,10 @@ void DrawnPlay(benchmark::State& state, Scene scene) {
     World& world = World::Instance();
     Corvane::RegisterAllScenes();
     Corvane::RegisterAutoPlayers();
-    world.hooks.pollInput = [] {
+    ScreenFinder dialogs;
+    world.hooks.pollInput = [&] {
         Input::BeginFrame();
-        AutoPlayer::Drive();
+        if (!answersOnly || dialogs.TopDialog(world)) AutoPlayer::Drive();
         EventSystem::Process();
     };
     world.hooks.render = [&] { renderer->Render(); };
@@ -208,6 +214,11 @@ BENCHMARK(BM_DrawnPlay_Classic)->Unit(benchmark::kMillisecond)->Iterations(1)->A
 
 void BM_DrawnPlay_TimeRush(benchmark::State& state) { DrawnPlay(state, Scene::TimeRushGameScene); }
 BENCHMARK(BM_DrawnPlay_TimeRush)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
+
+// Time rush where no gem is tapped: the rows rise to the top, so every game ends in the grey fade
+// and the game-over dialog (the player answers it), which ten minutes of good play rarely reach.
+void BM_DrawnPlay_TimeRushToTheTop(benchmark::State& state) { DrawnPlay(state, Scene::TimeRushGameScene, true); }
+BENCHMARK(BM_DrawnPlay_TimeRushToTheTop)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);
 
 void BM_DrawnPlay_Block(benchmark::State& state) { DrawnPlay(state, Scene::BlockPuzzleScene); }
 BENCHMARK(BM_DrawnPlay_Block)->Unit(benchmark::kMillisecond)->Iterations(1)->ArgName("minutes")->Arg(10);

@@ -65,7 +65,7 @@ void Stretch(SDL_Surface* from, const SDL_Rect& src, SDL_Surface* to, const SDL_
 // A blended fill of `dst` on the off-screen target, pixel for pixel what SDL's software renderer
 // gives (its box cut to whole pixels, the colour premultiplied, every channel x (255 - a) / 255
 // rounded down), two channels at a time: a dialog's full-screen dim costs a third of SDL's.
-void BlendFill(SDL_Surface* s, const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
+GLIMMER_PIXEL_LOOP void BlendFill(SDL_Surface* s, const SDL_FRect& dst, Uint8 r, Uint8 g, Uint8 b, Uint8 a) {
     int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
     int x1 = x0 + std::max(static_cast<int>(dst.w), 1), y1 = y0 + std::max(static_cast<int>(dst.h), 1);
     x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, s->w), y1 = std::min(y1, s->h);

@@ -44,6 +44,20 @@ bool EnsureTtf() {
     return ok;
 }
 
+// The grey fade of `n` pixels of the off-screen target in place (its alpha kept): each channel
+// mixed from the pixel's luminance back towards itself by mix / 256, in fixed point.
+GLIMMER_PIXEL_LOOP void AdjustSaturation(Uint32* __restrict row, int n, int mix) {
+    for (int x = 0; x < n; ++x) {
+        Uint32 p = row[x];
+        int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF), b = static_cast<int>(p & 0xFF);
+        int l = (13933 * r + 46871 * g + 4732 * b + 32768) >> 16;
+        r = std::clamp(l + (((r - l) * mix + 128) >> 8), 0, 255);
+        g = std::clamp(l + (((g - l) * mix + 128) >> 8), 0, 255);
+        b = std::clamp(l + (((b - l) * mix + 128) >> 8), 0, 255);
+        row[x] = (p & 0xFF000000u) | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | static_cast<Uint32>(b);
+    }
+}
+
 }  // namespace
 
 std::string FindFontFile(bool bold) {
@@ -731,15 +745,9 @@ void Renderer::Impl::ApplyColorAdjustment(float saturation) {
     if (surface) {
         // The off-screen target is at hand: adjusted where it lies, without a read-back or a copy.
         SDL_RenderFlush(renderer);
-        for (int y = 0; y < surface->h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
-            for (int x = 0; x < surface->w; ++x) {
-                Uint32 p = row[x];
-                int r, g, b;
-                adjust((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF, r, g, b);
-                row[x] = (p & 0xFF000000u) | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | static_cast<Uint32>(b);
-            }
-        }
+        for (int y = 0; y < surface->h; ++y)
+            AdjustSaturation(reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch),
+                             surface->w, mix);
         return;
     }
     if (!post || postW != width || postH != height) {
