@@ -89,7 +89,8 @@ void GemGridVisual::Update() {
     HandleMove();
     HandleOverflow();
     // On its cell, with its animator holding a pose: the next frames would find the same until
-    // the board or frozen time changes.
+    // the board or frozen time changes (nothing else moves a gem's picture, and a board's node
+    // stays where its scene put it).
     if (!isMoving && (!animator || animator->HoldsStill())) Rest(&GemGrid::changes);
 }
 
