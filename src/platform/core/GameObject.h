@@ -69,6 +69,7 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    uint64_t typeListBits_ = 0;  // bit (slot % 64) of each of the world's type lists it is in
     bool resting_ = false;
     bool enabled_ = true;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not

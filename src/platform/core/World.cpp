@@ -166,9 +166,12 @@ void World::OnComponentAttached(Component* c) {
     NoteHierarchyChange();
     c->worldSlot_ = components_.size();
     components_.push_back(c);
-    for (auto& list : typeLists_)
-        if (list)
-            if (void* object = list->cast(c)) list->entries.push_back({c, object});
+    for (size_t slot = 0; slot < typeLists_.size(); ++slot)
+        if (TypeList* list = typeLists_[slot].get())
+            if (void* object = list->cast(c)) {
+                list->entries.push_back({c, object});
+                c->typeListBits_ |= TypeListBit(slot);
+            }
     unstarted_.push_back(c);
     c->updateSlot_ = updatable_.size();
     updatable_.push_back(c);
@@ -426,8 +429,12 @@ void World::FlushDestroys(DestroyScratch& scratch) {
         if (componentHoles_ * 2 > components_.size()) CompactComponents();
         if (updatableHoles_ * 2 > updatable_.size()) CompactUpdatable();
         if (!unstarted_.empty()) std::erase_if(unstarted_, isDead);
-        for (auto& list : typeLists_)
-            if (list) std::erase_if(list->entries, [&](const TypeEntry& e) { return isDead(e.component); });
+        // Only the lists a dead component may be in (by its bits) are looked through.
+        uint64_t deadLists = 0;
+        for (Component* c : dead) deadLists |= c->typeListBits_;
+        for (size_t slot = 0; slot < typeLists_.size(); ++slot)
+            if (TypeList* list = typeLists_[slot].get(); list && (deadLists & TypeListBit(slot)))
+                std::erase_if(list->entries, [&](const TypeEntry& e) { return isDead(e.component); });
         for (auto& e : routines_)
             if (e->root && isDead(e->owner)) KillEntry(*e);
         std::sort(subtree.begin(), subtree.end());  // from here on only asked what it holds

@@ -130,10 +130,14 @@ private:
             list->cast = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
             for (Component* c : components_)
                 if (c)
-                    if (void* object = list->cast(c)) list->entries.push_back({c, object});
+                    if (void* object = list->cast(c)) {
+                        list->entries.push_back({c, object});
+                        c->typeListBits_ |= TypeListBit(slot);
+                    }
         }
         return list->entries;
     }
+    static uint64_t TypeListBit(size_t slot) { return uint64_t{1} << (slot % 64); }
     static bool IsFindable(const Component* c, bool includeInactive) {
         return !c->destroying_ && (includeInactive || c->gameObject_->activeInHierarchy_);
     }

@@ -172,6 +172,23 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveAndDestroyed) {
     EXPECT_EQ(a->GetComponent<Recorder>(), ra);  // still reachable until the frame ends
 }
 
+TEST_F(LifecycleTest, DestroyedComponentsLeaveEveryTypeListTheyAreIn) {
+    // Lists made before and after the components, for their own type and for a base.
+    EXPECT_TRUE(world().FindObjectsOfType<Sleeper>().empty());
+    auto* a = GameObject::Create("a");
+    a->AddComponent<Sleeper>();
+    a->AddComponent<Recorder>();
+    auto* b = GameObject::Create("b");
+    auto* kept = b->AddComponent<Recorder>();
+    EXPECT_EQ(world().FindObjectsOfType<Component>(true).size(), 3u);
+    EXPECT_EQ(world().FindObjectsOfType<Recorder>(true).size(), 2u);
+    Engine::Destroy(a);
+    Step();
+    EXPECT_TRUE(world().FindObjectsOfType<Sleeper>(true).empty());
+    EXPECT_EQ(world().FindObjectsOfType<Recorder>(true), std::vector<Recorder*>{kept});
+    EXPECT_EQ(world().FindObjectsOfType<Component>(true), std::vector<Component*>{kept});
+}
+
 TEST_F(LifecycleTest, WorldPositionFollowsParentScaleRotationAndPosition) {
     auto* parent = GameObject::Create("parent");
     parent->transform.localPosition = {10, 0, 0};
