@@ -102,6 +102,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     using namespace Engine;
     exitCode = 0;
     Application::InstallInterruptHandlers();
+    // A headless run shows a picture only in its screenshot: without one it needs their sizes alone.
+    ArtKit::PaintPictures(!options.headless || !options.screenshot.empty());
     PrepareSounds(options);
     // A window run opens its window while the content is read; a headless one has nothing to do
     // meanwhile and reads it first.

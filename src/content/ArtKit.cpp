@@ -142,6 +142,8 @@ Engine::SpriteRef ArtKit::Get(const std::string& name) {
 
 bool ArtKit::Has(const std::string& name) { return TheStore().recipes.count(name) > 0; }
 
+void ArtKit::PaintPictures(bool paint) { Art::Canvas::painting = paint; }
+
 void ArtKit::Clear() {
     Store& store = TheStore();
     TakeBackground(store, true);

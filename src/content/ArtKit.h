@@ -85,6 +85,9 @@ public:
     static bool Has(const std::string& name);
     // Forgets the drawn pictures (benchmarks measure drawing them again).
     static void Clear();
+    // Off: pictures are made with their sizes, borders and world sizes but blank pixels, for a
+    // run that never shows one (headless without a screenshot). Set before the first is drawn.
+    static void PaintPictures(bool paint);
 
     // The application's icon, `size` px square: a rounded tile with transparent corners, or with
     // `fullBleed` an opaque square whose picture keeps inside the middle 80 % (a "maskable" icon

@@ -175,7 +175,7 @@ Color Darken(Color c, float t) { return {c.r * (1 - t), c.g * (1 - t), c.b * (1 
 Color Alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * height, Color{0, 0, 0, 0}) {}
+    : width_(width), height_(height), pixels_(painting ? static_cast<size_t>(width) * height : 0, Color{0, 0, 0, 0}) {}
 
 namespace {
 float Coverage(float d, float softness) {
@@ -185,6 +185,7 @@ float Coverage(float d, float softness) {
 }  // namespace
 
 void Canvas::Fill(const Sdf& shape, const Paint& paint, float softness) {
+    if (!painting) return;
     // Shapes are distance bounds, so a tile whose centre lies farther out than its own radius
     // plus the edge ramp cannot be touched: skip it without looking at its pixels.
     constexpr int kTile = 8;
@@ -212,6 +213,7 @@ void Canvas::Fill(const Sdf& shape, const Paint& paint, float softness) {
 }
 
 void Canvas::Mask(const Sdf& shape, float softness) {
+    if (!painting) return;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             float cov = Coverage(shape({x + 0.5f, y + 0.5f}), softness);
@@ -240,6 +242,7 @@ Engine::Image Canvas::Finish() const {
 namespace Corvane::Art {
 
 Sdf Bake(const Sdf& a, int width, int height) {
+    if (!Canvas::painting) return a;  // only painting asks a baked shape
     auto grid = std::make_shared<std::vector<float>>(static_cast<size_t>(width) * height);
     // Sample coarsely first; a tile whose corners are all far from the edge takes the
     // interpolated coarse values (exact enough for soft shadows), the rest is sampled exactly.

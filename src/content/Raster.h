@@ -61,6 +61,10 @@ Color Alpha(Color c, float a);
 // Float RGBA canvas with premultiplied alpha; Finish() converts to the engine's straight RGBA8.
 class Canvas {
 public:
+    // Off: canvases keep their size but paint nothing and finish blank (a run that never shows a
+    // picture only needs their sizes). Set before any picture is drawn.
+    static inline bool painting = true;
+
     Canvas(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -60,6 +61,33 @@ TEST_F(ArtKitTest, PicturesDrawnInTheBackgroundMatchThoseDrawnAtOnce) {
         EXPECT_EQ(later[name]->image->pixels, now->image->pixels) << name;
         EXPECT_EQ(later[name]->worldSize, now->worldSize) << name;
     }
+}
+
+// A run that never shows a picture makes each with the size, border and world size it would
+// have painted, and blank pixels; painting again afterwards gives the pictures as before.
+TEST_F(ArtKitTest, UnpaintedPicturesKeepEverySizeOfThePaintedOnes) {
+    ArtKit::Clear();
+    std::map<std::string, Engine::SpriteRef> painted;
+    for (const std::string& name : ArtKit::Names()) painted[name] = ArtKit::Get(name);
+    ArtKit::Clear();
+    struct PaintAgain {
+        ~PaintAgain() { ArtKit::PaintPictures(true); }
+    } paintAgain;  // also when an assertion below fails
+    ArtKit::PaintPictures(false);
+    for (const std::string& name : ArtKit::Names()) {
+        SCOPED_TRACE(name);
+        Engine::SpriteRef blank = ArtKit::Get(name), was = painted[name];
+        EXPECT_EQ(blank->image->width, was->image->width);
+        EXPECT_EQ(blank->image->height, was->image->height);
+        EXPECT_EQ(blank->image->pixels.size(), was->image->pixels.size());
+        EXPECT_EQ(blank->worldSize, was->worldSize);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(blank->border[i], was->border[i]);
+        EXPECT_EQ(std::count(blank->image->pixels.begin(), blank->image->pixels.end(), 0u),
+                  static_cast<std::ptrdiff_t>(blank->image->pixels.size()));
+    }
+    ArtKit::PaintPictures(true);
+    ArtKit::Clear();
+    EXPECT_EQ(ArtKit::Get("gem_red")->image->pixels, painted["gem_red"]->image->pixels);
 }
 
 TEST_F(ArtKitTest, EverySpriteHasPixelsASizeAndTransparentCorners) {
