@@ -29,6 +29,7 @@
 #include "platform/core/World.h"
 #include "scenes/ReplayWatch.h"
 #include "scenes/Scenes.h"
+#include "services/TimeUtils.h"
 #include "shell/Replays.h"
 #include "classic/DailyBoard.h"
 
@@ -118,6 +119,8 @@ std::unique_ptr<GameRun> GameRun::Start(const AppOptions& options, const std::st
     };
     if (options.headless && contentFailed()) return nullptr;
     Application::isHeadless = options.headless;
+    // A headless run steps a fixed frame time: the ad and refill pacing keeps to it, not to the machine.
+    if (options.headless) Corvane::TimeUtils::FollowFrameClock();
     Application::SetPersistentDataPath(options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir);
     // One writer per data folder: a second program would tear the first one's saves.
     if (std::string error; !Application::LockPersistentDataPath(error)) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Network.h"
+#include "platform/core/Time.h"
 #include "services/AdsController.h"
 #include "services/TimeUtils.h"
 #include "support/FakeAdsSdk.h"
@@ -96,6 +97,33 @@ TEST_F(AdsControllerTest, RewardedRequestsArePacedByWholeSeconds) {
         EXPECT_EQ(second.rewards, 0);
         World::Reset();
     }
+}
+
+// A headless run's clock follows its frames from a whole second of the wall clock, so the pacing
+// comes out the same however fast the machine steps them.
+TEST_F(AdsControllerTest, OnTheFrameClockThePacingCountsTheFramesTime) {
+    TimeUtils::fakeNowMilliseconds = 0;
+    TimeUtils::FollowFrameClock();
+    const int64_t start = TimeUtils::currentMillionSecond();
+    EXPECT_EQ(start % 1000, 0);
+    sdk->rewardedAvailable = true;
+    AddFacade();
+    Outcome out;
+    RequestReward(out);
+    EXPECT_EQ(sdk->Count("ShowRewardedVideo"), 1);
+
+    auto frames = [](int n) { for (int i = 0; i < n; ++i) Engine::Time::Advance(1.0f / 60); };
+    frames(299);  // 4.98 s of frames
+    EXPECT_EQ(TimeUtils::currentMillionSecond() - start, 4983);
+    RequestReward(out);
+    EXPECT_EQ(out.failures, std::vector<std::string>{kBuilding});
+    frames(1);
+    EXPECT_EQ(TimeUtils::currentMillionSecond() - start, 5000);
+    RequestReward(out);
+    EXPECT_EQ(sdk->Count("ShowRewardedVideo"), 2);
+
+    TimeUtils::FollowWallClock();
+    EXPECT_GE(TimeUtils::currentMillionSecond(), start) << "back on the wall clock";
 }
 
 TEST_F(AdsControllerTest, AcceptedRequestStartsTheIntervalEvenWithoutAnAd) {
