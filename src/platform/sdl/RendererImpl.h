@@ -131,8 +131,12 @@ struct Renderer::Impl {
     // row) and its whole-pixel edges in the box.
     Picture Sliced(const TextureEntry& entry, const SDL_Rect src[9], const int dx[4], const int dy[4]);
     Picture Upload(const SDL_Surface* pixels);
-    // Uploads `pixels` (and frees them) as a made picture kept under `key`.
-    Picture Remember(const MadeKey& key, SDL_Surface* pixels);
+    // A picture `w` x `h` drawn straight into its texture, with no copy to upload: Draft locks the
+    // texture's pixels as a surface (null on failure), Finish unlocks them and readies the picture.
+    SDL_Surface* Draft(int w, int h, SDL_Texture*& texture);
+    Picture Finish(SDL_Texture* texture, SDL_Surface* drafted);
+    // Finishes a drafted picture as a made picture kept under `key`.
+    Picture Remember(const MadeKey& key, SDL_Texture* texture, SDL_Surface* drafted);
     bool AddLevel(TextureEntry& entry, const Engine::Image& pixels);
     // Copies `picture` into `dst`, without blending when it and the colour are opaque.
     void Copy(const Picture& picture, Color color, const SDL_Rect* src, const SDL_FRect& dst);

@@ -124,9 +124,32 @@ const Renderer::Impl::Picture& Renderer::Impl::Use(MadeEntry& entry) {
     return entry.picture;
 }
 
-Renderer::Impl::Picture Renderer::Impl::Remember(const MadeKey& key, SDL_Surface* pixels) {
-    Picture p = Upload(pixels);
-    if (pixels) SDL_FreeSurface(pixels);
+SDL_Surface* Renderer::Impl::Draft(int w, int h, SDL_Texture*& texture) {
+    texture = w > 0 && h > 0 ? SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STREAMING, w, h) : nullptr;
+    SDL_Surface* pixels = nullptr;
+    if (texture && SDL_LockTextureToSurface(texture, nullptr, &pixels) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+        return nullptr;
+    }
+    return pixels;
+}
+
+Renderer::Impl::Picture Renderer::Impl::Finish(SDL_Texture* texture, SDL_Surface* drafted) {
+    Picture p;
+    if (!texture || !drafted) return p;
+    p.w = drafted->w;
+    p.h = drafted->h;
+    p.opaque = IsOpaque(drafted);
+    SDL_UnlockTexture(texture);  // the surface goes with the lock
+    p.texture = texture;
+    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    return p;
+}
+
+Renderer::Impl::Picture Renderer::Impl::Remember(const MadeKey& key, SDL_Texture* texture, SDL_Surface* drafted) {
+    Picture p = Finish(texture, drafted);
     if (p.texture) Use(made[key] = MadeEntry{p, frame, frame}), ++madeCount;
     return p;
 }
@@ -178,9 +201,10 @@ Renderer::Impl::TextureEntry::Level& Renderer::Impl::LevelFor(TextureEntry& e, f
 Renderer::Impl::Picture Renderer::Impl::Scaled(const TextureEntry& e, size_t level, SDL_Rect src, int w, int h) {
     MadeKey key{e.generation, {0, static_cast<int>(level), src.x, src.y, src.w, src.h, w, h}};
     if (auto it = made.find(key); it != made.end()) return Use(it->second);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* out = Draft(w, h, texture);
     if (out) Stretch(e.levels[level].pixels, src, out, SDL_Rect{0, 0, w, h});
-    return Remember(key, out);
+    return Remember(key, texture, out);
 }
 
 int Renderer::Impl::AngleStep(double angle, int size) {
@@ -206,7 +230,8 @@ Renderer::Impl::Picture Renderer::Impl::Rotated(const TextureEntry& e, size_t le
     int th = static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6));
     tw += (tw - w) & 1;
     th += (th - h) & 1;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, kFormat);
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* out = Draft(tw, th, texture);
     if (out) {
         auto texel = [&](int x, int y) -> Uint32 {
             if (x < 0 || y < 0 || x >= w || y >= h) return 0;
@@ -244,7 +269,7 @@ Renderer::Impl::Picture Renderer::Impl::Rotated(const TextureEntry& e, size_t le
         }
     }
     SDL_FreeSurface(sized);
-    return Remember(key, out);
+    return Remember(key, texture, out);
 }
 
 Renderer::Impl::Picture Renderer::Impl::Sliced(const TextureEntry& e, const SDL_Rect src[9], const int dx[4],
@@ -256,8 +281,10 @@ Renderer::Impl::Picture Renderer::Impl::Sliced(const TextureEntry& e, const SDL_
         key.values[13 + 2 * i] = src[3 * i].y, key.values[14 + 2 * i] = src[3 * i].h;
     }
     if (auto it = made.find(key); it != made.end()) return Use(it->second);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dx[3], dy[3], 32, kFormat);
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* out = Draft(dx[3], dy[3], texture);
     if (out) {
+        SDL_FillRect(out, nullptr, 0);
         // The pieces meet at whole pixels without overlapping, so each is copied as it is.
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
@@ -266,7 +293,7 @@ Renderer::Impl::Picture Renderer::Impl::Sliced(const TextureEntry& e, const SDL_
                 if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) Stretch(e.levels[0].pixels, s, out, d);
             }
     }
-    return Remember(key, out);
+    return Remember(key, texture, out);
 }
 
 void Renderer::Impl::EvictPictures() {

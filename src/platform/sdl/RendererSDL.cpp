@@ -464,7 +464,8 @@ bool Renderer::Impl::DrawLabel(uint64_t layout, Color color, int shadow, float a
     auto it = labels.find(key);
     if (it == labels.end()) {
         int w = right - left, h = bottom - top;
-        SDL_Surface* out = w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* out = Draft(w, h, texture);
         if (!out) return false;
         SDL_FillRect(out, nullptr, 0);
         // Each word over what is there, as the renderer blends it, but into a transparent picture:
@@ -489,8 +490,7 @@ bool Renderer::Impl::DrawLabel(uint64_t layout, Color color, int shadow, float a
                 }
             }
         }
-        Picture picture = Upload(out);
-        SDL_FreeSurface(out);
+        Picture picture = Finish(texture, out);
         if (!picture.texture) return false;
         it = labels.emplace(key, Label{picture, frame, frame}).first;
         ++madeCount;
