@@ -55,9 +55,26 @@ struct Renderer::Impl {
         int w = 0, h = 0;
         bool opaque = false;
     };
+    // A picture made at the size it is drawn (a copy or a finished label), kept while drawn.
+    struct MadeEntry {
+        Picture picture;
+        int64_t lastUsed = 0, made = 0;
+    };
     static constexpr int kBigPixels = 128 * 128;
-    bool Stale(const Picture& p, int64_t lastUsed, int64_t made) const {
-        return frame - lastUsed > (lastUsed == made && p.w * p.h >= kBigPixels ? 1 : kKeepFrames);
+    bool Stale(const MadeEntry& e) const {
+        return frame - e.lastUsed > (e.lastUsed == e.made && e.picture.w * e.picture.h >= kBigPixels ? 1 : kKeepFrames);
+    }
+    // Drops the stale entries of a map of made pictures, with their textures.
+    template <class Map>
+    void DropStale(Map& kept) {
+        for (auto it = kept.begin(); it != kept.end();) {
+            if (Stale(it->second)) {
+                SDL_DestroyTexture(it->second.picture.texture);
+                it = kept.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
     struct TextureEntry {
         std::weak_ptr<const Engine::Image> image;
@@ -87,10 +104,6 @@ struct Renderer::Impl {
     };
     struct MadeKeyHash {
         size_t operator()(const MadeKey& k) const;
-    };
-    struct MadeEntry {
-        Picture picture;
-        int64_t lastUsed = 0, made = 0;
     };
     std::unordered_map<MadeKey, MadeEntry, MadeKeyHash> made;
     uint64_t madeCount = 0;  // made pictures and finished labels, since the start
@@ -178,11 +191,7 @@ struct Renderer::Impl {
     struct LabelKeyHash {
         size_t operator()(const LabelKey& k) const;
     };
-    struct Label {
-        Picture picture;
-        int64_t lastUsed = 0, made = 0;
-    };
-    std::unordered_map<LabelKey, Label, LabelKeyHash> labels;
+    std::unordered_map<LabelKey, MadeEntry, LabelKeyHash> labels;
     // Where a word (or its shadow) of a finished label lands, in whole target pixels.
     struct LabelPart {
         const TextEntry* entry;

@@ -150,7 +150,10 @@ Renderer::Impl::Picture Renderer::Impl::Finish(SDL_Texture* texture, SDL_Surface
 
 Renderer::Impl::Picture Renderer::Impl::Remember(const MadeKey& key, SDL_Texture* texture, SDL_Surface* drafted) {
     Picture p = Finish(texture, drafted);
-    if (p.texture) Use(made[key] = MadeEntry{p, frame, frame}), ++madeCount;
+    if (p.texture) {
+        Use(made[key] = MadeEntry{p, frame, frame});
+        ++madeCount;
+    }
     return p;
 }
 
@@ -306,14 +309,7 @@ void Renderer::Impl::EvictPictures() {
             ++it;
         }
     }
-    for (auto it = made.begin(); it != made.end();) {
-        if (Stale(it->second.picture, it->second.lastUsed, it->second.made)) {
-            SDL_DestroyTexture(it->second.picture.texture);
-            it = made.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropStale(made);
 }
 
 void Renderer::Impl::Copy(const Picture& picture, Color color, const SDL_Rect* src, const SDL_FRect& dst) {

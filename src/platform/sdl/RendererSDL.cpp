@@ -235,14 +235,7 @@ void Renderer::Impl::EvictTexts() {
             ++it;
     }
     EvictPictures();
-    for (auto it = labels.begin(); it != labels.end();) {
-        if (Stale(it->second.picture, it->second.lastUsed, it->second.made)) {
-            SDL_DestroyTexture(it->second.picture.texture);
-            it = labels.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropStale(labels);
     for (auto it = texts.begin(); it != texts.end();) {
         if (frame - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -492,7 +485,7 @@ bool Renderer::Impl::DrawLabel(uint64_t layout, Color color, int shadow, float a
         }
         Picture picture = Finish(texture, out);
         if (!picture.texture) return false;
-        it = labels.emplace(key, Label{picture, frame, frame}).first;
+        it = labels.emplace(key, MadeEntry{picture, frame, frame}).first;
         ++madeCount;
     }
     it->second.lastUsed = frame;
